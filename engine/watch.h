@@ -1,0 +1,42 @@
+#pragma once
+// The watch engine's records: what a check compares, and the process-wide
+// state it keeps between checks.
+#include <cstdint>
+#include <string>
+
+namespace vardigo::engine {
+
+// A directory entry reduced to comparable keys. Never filled: empty texts,
+// false tags.
+struct FileSnapshot {
+  std::string SizeKey;
+  std::string CreationKey;
+  std::string ModifiedKey;
+  bool ReadOnlyTag = false;
+  bool ArchiveTag = false;
+  bool CompressedTag = false;
+
+  bool operator==(const FileSnapshot&) const = default;
+};
+
+// One instance for the process, owned by the program and handed to the
+// code that uses it. Starts zeroed.
+struct WatchState {
+  std::string WatchPath;
+  FileSnapshot ProgramNow, ProgramBase;
+  FileSnapshot ReferenceNow, ReferenceBase;
+  bool FirstProgramCheck = false;
+  bool FirstReferenceCheck = false;
+  bool FilesDeleted = false;
+  std::int16_t ScanInterval = 0;
+  std::string AlertText;
+};
+
+enum class WatchedFile { Program, Reference };
+
+// For test names and messages.
+inline const char* NameOf(WatchedFile file) {
+  return file == WatchedFile::Program ? "Program" : "Reference";
+}
+
+}  // namespace vardigo::engine

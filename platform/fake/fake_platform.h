@@ -1,0 +1,190 @@
+#pragma once
+// Our own stand-in for Windows in native tests. Each fake keeps real state,
+// writes what it was asked into a shared journal, and is steered by the test.
+#include <deque>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/dialogs.h"
+#include "platform/file_system.h"
+#include "platform/process.h"
+#include "platform/random.h"
+#include "platform/ticker.h"
+#include "platform/tray.h"
+#include "platform/window.h"
+
+namespace vardigo::fake {
+
+// What the platform was asked to do, in order, one line each.
+struct Journal {
+  std::vector<std::string> lines;
+  void Add(std::string line) { lines.push_back(std::move(line)); }
+};
+
+// 100 ns intervals since 1601-01-01 UTC, as Windows counts them.
+platform::FileTime MakeFileTime(int year, int month, int day, int hour, int minute,
+                                int second, int millisecond = 0);
+
+class FakeFileSystem : public platform::FileSystem {
+ public:
+  void Put(const std::string& path, const platform::FindData& data) { entries_[path] = data; }
+  void Remove(const std::string& path) { entries_.erase(path); }
+  platform::FindData& At(const std::string& path) { return entries_.at(path); }
+  // DirEntry throws Failure for this path.
+  void Refuse(const std::string& path) { refused_.insert(path); }
+  // The entry is there, but FindFirst finds nothing.
+  void FailSearch(const std::string& path) { failedSearches_.insert(path); }
+
+  std::string DirEntry(std::string_view path, std::uint32_t mask) override;
+  SearchHandle FindFirst(std::string_view path, platform::FindData& data) override;
+  void FindClose(SearchHandle search) override;
+  platform::SystemTime ToSystemTime(const platform::FileTime& time) override;
+
+  int searches = 0;
+  std::vector<SearchHandle> closed;  // every handle given to FindClose
+  std::set<SearchHandle> open;       // handles returned and not yet closed
+
+ private:
+  std::map<std::string, platform::FindData, std::less<>> entries_;
+  std::set<std::string, std::less<>> refused_;
+  std::set<std::string, std::less<>> failedSearches_;
+  SearchHandle next_ = 100;
+};
+
+struct Box {
+  std::string text;
+  platform::BoxStyle style;
+  std::string title;  // as shown: the application title when none was given
+};
+
+class FakeBoxes : public platform::MessageBoxes {
+ public:
+  explicit FakeBoxes(Journal& journal) : journal_(journal) {}
+  void Show(std::string_view text, platform::BoxStyle style, std::string_view title) override;
+
+  std::vector<Box> shown;
+  // Runs while the box is open, before it is dismissed.
+  std::function<void(const Box&)> whileOpen;
+  // A box with this text fails instead of showing.
+  std::string failOn;
+
+ private:
+  Journal& journal_;
+};
+
+class FakeChooser : public platform::FileChooser {
+ public:
+  explicit FakeChooser(Journal& journal) : journal_(journal) {}
+  // The next Show answers with this; Ok also sets the file name.
+  void Answer(platform::ChooserResult result, std::string fileName = {}) {
+    answers_.emplace_back(result, std::move(fileName));
+  }
+  platform::ChooserResult Show() override;
+  std::string FileName() const override { return fileName_; }
+
+  std::function<void()> whileOpen;
+  int shows = 0;
+
+ private:
+  Journal& journal_;
+  std::deque<std::pair<platform::ChooserResult, std::string>> answers_;
+  std::string fileName_ = "Ad-aware.exe";
+};
+
+class FakeTimer : public platform::TimerBackend {
+ public:
+  explicit FakeTimer(Journal& journal) : journal_(journal) {}
+  void Arm(std::uint32_t periodMs) override;
+  void Disarm() override;
+
+  bool armed = false;
+  std::uint32_t periodMs = 0;
+  int arms = 0;
+
+ private:
+  Journal& journal_;
+};
+
+class FakeTray : public platform::Tray {
+ public:
+  explicit FakeTray(Journal& journal) : journal_(journal) {}
+  void Notify(platform::TrayMessage message, const platform::NotifyIconData& data) override;
+
+  std::vector<std::pair<platform::TrayMessage, platform::NotifyIconData>> calls;
+  bool iconPresent = false;
+
+ private:
+  Journal& journal_;
+};
+
+class FakeMainWindow : public platform::MainWindow {
+ public:
+  FakeMainWindow(Journal& journal, const platform::FormSpec& spec);
+  void SetEvents(platform::FormEvents* events) { events_ = events; }
+
+  void Show() override;
+  void Hide() override;
+  void Repaint() override { journal_.Add("window.repaint"); }
+  platform::WindowState State() const override { return state_; }
+  void SetState(platform::WindowState state) override;
+  void BringToFront() override { journal_.Add("window.front"); }
+  platform::Handle WindowHandle() const override { return 0x1234; }
+  platform::Handle IconHandle() const override { return 0x5678; }
+  std::string Text(int control) const override { return texts_.at(control); }
+  void SetText(int control, std::string_view text) override;
+
+  bool visible = false;
+
+ private:
+  Journal& journal_;
+  platform::FormEvents* events_ = nullptr;
+  platform::WindowState state_ = platform::WindowState::Normal;
+  std::map<int, std::string> texts_;
+};
+
+class FakeListWindow : public platform::ListWindow {
+ public:
+  explicit FakeListWindow(Journal& journal) : journal_(journal) {}
+  void Load() override;
+  void Unload() override;
+  void SetVisible(bool visible) override;
+  void Append(std::string_view item) override;
+  void Clear() override;
+
+  bool loaded = false;
+  bool visible = false;
+  std::vector<std::string> items;  // as drawn
+  int loads = 0;
+
+ private:
+  Journal& journal_;
+};
+
+class FakeRandom : public platform::Random {
+ public:
+  void Reseed() override { ++reseeds; }
+  // Scripted values first, then a fixed walk through [0, 1).
+  double Next() override;
+
+  std::deque<double> values;
+  int reseeds = 0;
+  int draws = 0;
+};
+
+// Thrown by FakeProcess::End so a test sees that nothing ran afterwards.
+struct ProcessEnded {};
+
+class FakeProcess : public platform::Process {
+ public:
+  explicit FakeProcess(Journal& journal) : journal_(journal) {}
+  [[noreturn]] void End() override;
+
+ private:
+  Journal& journal_;
+};
+
+}  // namespace vardigo::fake

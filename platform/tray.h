@@ -1,0 +1,30 @@
+#pragma once
+// The notification-area record in the core's terms. The Win32 layer lays it
+// out as the 88-byte ANSI NOTIFYICONDATA for Shell_NotifyIconA.
+#include <array>
+#include <cstdint>
+
+#include "platform/window.h"
+
+namespace vardigo::platform {
+
+struct NotifyIconData {
+  std::uint32_t cbSize = 0;
+  Handle hWnd = 0;
+  std::uint32_t uID = 0;
+  std::uint32_t uFlags = 0;
+  std::uint32_t uCallbackMessage = 0;
+  Handle hIcon = 0;
+  std::array<char, 64> szTip{};
+};
+
+enum class TrayMessage : std::uint32_t { Add = 0, Delete = 2 };
+
+class Tray {
+ public:
+  virtual ~Tray() = default;
+  // Shell_NotifyIconA; its result is of no interest to any caller.
+  virtual void Notify(TrayMessage message, const NotifyIconData& data) = 0;
+};
+
+}  // namespace vardigo::platform

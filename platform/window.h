@@ -1,0 +1,78 @@
+#pragma once
+// Windows as the ui sees them: a form built from a layout in twips, its
+// controls addressed by id, and the notifications it raises.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace vardigo::platform {
+
+using Handle = std::uintptr_t;  // an opaque window or icon handle
+
+enum class ControlKind { Label, TextBox, Button, ListBox };
+
+struct ControlSpec {
+  int id;
+  ControlKind kind;
+  int left, top, width, height;  // twips
+  std::string_view text;
+  bool link = false;      // blue, underlined, centred, clickable
+  bool readOnly = false;  // text boxes only
+};
+
+struct FormSpec {
+  std::string_view caption;
+  int clientWidth, clientHeight;  // twips
+  bool toolWindow;
+  std::span<const ControlSpec> controls;
+};
+
+enum class WindowState { Normal, Minimized };
+
+// What a form tells its handlers. The Win32 layer turns messages into these.
+class FormEvents {
+ public:
+  virtual ~FormEvents() = default;
+  virtual void OnClick(int control) = 0;
+  virtual void OnCloseBox() = 0;
+  virtual void OnResize() {}
+  // x in twips, with the screen's twips per pixel.
+  virtual void OnPointerMove(double xTwips, double twipsPerPixel) {
+    (void)xTwips;
+    (void)twipsPerPixel;
+  }
+  virtual void OnTick() {}
+  virtual void OnShellRestart() {}
+};
+
+// The main window: always loaded while the process lives.
+class MainWindow {
+ public:
+  virtual ~MainWindow() = default;
+  virtual void Show() = 0;
+  virtual void Hide() = 0;
+  virtual void Repaint() = 0;
+  virtual WindowState State() const = 0;
+  // Raises OnResize before it returns.
+  virtual void SetState(WindowState state) = 0;
+  virtual void BringToFront() = 0;  // SetForegroundWindow
+  virtual Handle WindowHandle() const = 0;
+  virtual Handle IconHandle() const = 0;
+  virtual std::string Text(int control) const = 0;
+  virtual void SetText(int control, std::string_view text) = 0;
+};
+
+// A secondary window that can be unloaded: loading it creates it hidden with
+// the layout's empty controls, unloading discards it.
+class ListWindow {
+ public:
+  virtual ~ListWindow() = default;
+  virtual void Load() = 0;
+  virtual void Unload() = 0;
+  virtual void SetVisible(bool visible) = 0;
+  virtual void Append(std::string_view item) = 0;
+  virtual void Clear() = 0;
+};
+
+}  // namespace vardigo::platform

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "engine/file_props.h"
+#include "platform/fake/fake_platform.h"
+
+namespace {
+
+using namespace vardigo;
+using fake::MakeFileTime;
+
+struct SizeCase {
+  std::uint64_t size;
+  const char* text;
+  friend void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.size; }
+};
+
+class SizeTextTest : public testing::TestWithParam<SizeCase> {};
+
+TEST_P(SizeTextTest, RendersTheWholeSize) {
+  const auto& c = GetParam();
+  EXPECT_EQ(engine::SizeText(static_cast<std::uint32_t>(c.size >> 32),
+                             static_cast<std::uint32_t>(c.size)),
+            c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SizeTextTest,
+    testing::Values(SizeCase{0, "0 Bytes"}, SizeCase{1000, "1000 Bytes"},
+                    SizeCase{2147483647ULL, "2147483647 Bytes"},
+                    SizeCase{2147483648ULL, "2147483648 Bytes"},
+                    SizeCase{3000000000ULL, "3000000000 Bytes"},
+                    SizeCase{4294967295ULL, "4294967295 Bytes"},
+                    SizeCase{4294967296ULL, "4294967296 Bytes"},
+                    SizeCase{4294967297ULL, "4294967297 Bytes"},
+                    SizeCase{18446744073709551615ULL, "18446744073709551615 Bytes"}));
+
+TEST(FileTimeKey, DayMonthYearTimeWithoutLeadingZerosOrMilliseconds) {
+  fake::FakeFileSystem fs;
+  EXPECT_EQ(engine::FileTimeKey(fs, MakeFileTime(2002, 3, 5, 9, 7, 3, 250)), "5/3/2002 9:7:3");
+  EXPECT_EQ(engine::FileTimeKey(fs, MakeFileTime(2026, 12, 31, 23, 59, 59, 999)),
+            "31/12/2026 23:59:59");
+  EXPECT_EQ(engine::FileTimeKey(fs, MakeFileTime(2002, 3, 5, 9, 7, 3, 0)),
+            engine::FileTimeKey(fs, MakeFileTime(2002, 3, 5, 9, 7, 3, 999)));
+  EXPECT_EQ(engine::FileTimeKey(fs, {}), "1/1/1601 0:0:0");
+}
+
+TEST(GetFileProps, ClosesOnlyTheSearchItOpened) {
+  fake::FakeFileSystem fs;
+  platform::FindData entry;
+  entry.nFileSizeLow = 42;
+  entry.dwFileAttributes = platform::attr::kReadOnly;
+  fs.Put("C:\\a.exe", entry);
+
+  const auto found = engine::GetFileProps(fs, "C:\\a.exe");
+  EXPECT_EQ(found.nFileSizeLow, 42u);
+  EXPECT_EQ(fs.closed.size(), 1u);
+  EXPECT_TRUE(fs.open.empty());
+
+  // A failed search: no handle to close, and a zero record whatever the
+  // search left behind.
+  const auto missing = engine::GetFileProps(fs, "C:\\missing.exe");
+  EXPECT_EQ(fs.closed.size(), 1u);
+  EXPECT_EQ(missing.dwFileAttributes, 0u);
+  EXPECT_EQ(missing.nFileSizeLow, 0u);
+  EXPECT_EQ(missing.nFileSizeHigh, 0u);
+  EXPECT_EQ(missing.ftCreationTime.dwLowDateTime, 0u);
+  EXPECT_EQ(missing.ftLastWriteTime.dwHighDateTime, 0u);
+}
+
+struct TagCase {
+  std::uint32_t attributes;
+  bool readOnly, archive, compressed;
+  friend void PrintTo(const TagCase& c, std::ostream* os) { *os << std::hex << c.attributes; }
+};
+
+class SnapshotTagsTest : public testing::TestWithParam<TagCase> {};
+
+TEST_P(SnapshotTagsTest, EachTagFollowsItsOwnBit) {
+  const auto& c = GetParam();
+  fake::FakeFileSystem fs;
+  platform::FindData entry;
+  entry.dwFileAttributes = c.attributes;
+  fs.Put("C:\\f", entry);
+  const auto s = engine::TakeSnapshot(fs, "C:\\f");
+  EXPECT_EQ(s.ReadOnlyTag, c.readOnly);
+  EXPECT_EQ(s.ArchiveTag, c.archive);
+  EXPECT_EQ(s.CompressedTag, c.compressed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SnapshotTagsTest,
+    testing::Values(TagCase{0, false, false, false}, TagCase{0x1, true, false, false},
+                    TagCase{0x20, false, true, false}, TagCase{0x800, false, false, true},
+                    TagCase{0x821, true, true, true},
+                    // hidden, system, directory, temporary and others: no tag
+                    TagCase{0xFFFFF7DE, false, false, false}));
+
+}  // namespace

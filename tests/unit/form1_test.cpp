@@ -1,0 +1,362 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/file_check.h"
+#include "rig.h"
+#include "ui/sys_tray.h"
+
+namespace {
+
+using namespace vardigo;
+using platform::BoxStyle;
+using platform::ChooserResult;
+using test::kProgram;
+using test::kReference;
+using test::Rig;
+using Lines = std::vector<std::string>;
+
+const auto& kProgramTexts = engine::TextsFor(engine::WatchedFile::Program);
+const auto& kReferenceTexts = engine::TextsFor(engine::WatchedFile::Reference);
+
+// ---- Load sequence -------------------------------------------------------
+
+TEST(LoadSequence, OkShowsTheChosenFolder) {
+  Rig rig;
+  rig.LoadWith(kProgram);
+  EXPECT_TRUE(rig.window.visible);
+  EXPECT_EQ(rig.window.Text(ui::form1::Location), "C:\\AW\\");
+  EXPECT_TRUE(rig.state.FirstProgramCheck);
+  EXPECT_TRUE(rig.state.FirstReferenceCheck);
+  EXPECT_TRUE(rig.boxes.shown.empty());
+  EXPECT_EQ(rig.trayIcon.cbSize, 88u);
+  EXPECT_EQ(rig.trayIcon.hWnd, rig.window.WindowHandle());
+  EXPECT_EQ(rig.trayIcon.hIcon, rig.window.IconHandle());
+  EXPECT_EQ(rig.trayIcon.uID, 1u);
+  EXPECT_EQ(rig.trayIcon.uFlags, 7u);
+  EXPECT_EQ(rig.trayIcon.uCallbackMessage, 512u);
+  EXPECT_EQ(ui::TipText(rig.trayIcon).front(), ' ');
+  // The window is on screen before the chooser opens over it.
+  const auto& j = rig.journal.lines;
+  EXPECT_LT(std::find(j.begin(), j.end(), "window.show"),
+            std::find(j.begin(), j.end(), "chooser.show Ad-aware.exe"));
+}
+
+TEST(LoadSequence, FolderIsCutAtTheLastBackslashWhateverTheName) {
+  Rig rig;
+  rig.LoadWith("D:\\X\\tool.exe");
+  EXPECT_EQ(rig.window.Text(ui::form1::Location), "D:\\X\\");
+}
+
+struct Ending {
+  const char* name;
+  ChooserResult result;
+  const char* fileName;
+  const char* box;
+  friend void PrintTo(const Ending& e, std::ostream* os) { *os << e.name; }
+};
+
+class LoadEnding : public testing::TestWithParam<Ending> {};
+
+TEST_P(LoadEnding, ShowsItsBoxThenEndsAtOnce) {
+  const Ending& e = GetParam();
+  Rig rig;
+  rig.dialog.Answer(e.result, e.fileName);
+  EXPECT_THROW(rig.form1.Load(), fake::ProcessEnded);
+  ASSERT_EQ(rig.boxes.shown.size(), 1u);
+  EXPECT_EQ(rig.boxes.shown[0].text, e.box);
+  EXPECT_EQ(rig.boxes.shown[0].style, BoxStyle::Warning);
+  EXPECT_EQ(rig.boxes.shown[0].title, "Vardigo");
+  EXPECT_EQ(rig.journal.lines.back(), "process.end");
+  EXPECT_TRUE(rig.tray.calls.empty()) << "no icon left behind";
+  EXPECT_EQ(rig.window.Text(ui::form1::Location), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, LoadEnding,
+    testing::Values(Ending{"Cancel", ChooserResult::Cancelled, "", "You Pressed Cancel!"},
+                    Ending{"Failure", ChooserResult::Failed, "", "An error has occured."},
+                    Ending{"NoBackslash", ChooserResult::Ok, "Ad-aware.exe",
+                           "An error has occured."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Simple handlers -----------------------------------------------------
+
+TEST(Handlers, DisclaimerBox) {
+  Rig rig;
+  rig.Click(ui::form1::Label2);
+  ASSERT_EQ(rig.boxes.shown.size(), 1u);
+  EXPECT_EQ(rig.boxes.shown[0].title, "Disclaimer");
+  EXPECT_EQ(rig.boxes.shown[0].style, BoxStyle::Plain);
+  EXPECT_EQ(rig.boxes.shown[0].text,
+            "This program is provided as-is, with no warranties expressed or implied. "
+            "While every effort has been made to ensure this program runs as intended, "
+            "the creator and distributors of this application will not be held "
+            "responsible if it causes problems.");
+}
+
+TEST(Handlers, ListOfEventsShowsTheEventList) {
+  Rig rig;
+  rig.Click(ui::form1::Command3);
+  EXPECT_TRUE(rig.listWindow.loaded);
+  EXPECT_TRUE(rig.listWindow.visible);
+}
+
+TEST(Handlers, CloseRemovesTheIconUnloadsTheListAndEnds) {
+  Rig rig;
+  rig.LoadWith();
+  rig.form2.Append("x");
+  rig.journal.lines.clear();
+  EXPECT_THROW(rig.form1.OnCloseBox(), fake::ProcessEnded);
+  EXPECT_EQ(rig.journal.lines, (Lines{"tray.delete", "list.unload", "process.end"}));
+}
+
+TEST(Handlers, ChangeLocationRestartsTheLoadSequenceAndLeavesTheTickerAlone) {
+  Rig rig;
+  rig.PutBothFiles();
+  rig.LoadWith();
+  rig.Click(ui::form1::Command2);
+  ASSERT_TRUE(rig.Tick());
+  ASSERT_FALSE(rig.state.FirstProgramCheck);
+
+  rig.dialog.Answer(ChooserResult::Ok, "D:\\X\\tool.exe");
+  rig.Click(ui::form1::Command4);
+  EXPECT_EQ(rig.journal.lines.back(), "text 101 := D:\\X\\");
+  EXPECT_TRUE(rig.state.FirstProgramCheck);
+  EXPECT_TRUE(rig.state.FirstReferenceCheck);
+  EXPECT_TRUE(rig.Timer1.Ticking());
+  EXPECT_EQ(rig.Caption(), "Stop Checking!");
+
+  // Cancelling a later choice ends the program as at start-up.
+  rig.dialog.Answer(ChooserResult::Cancelled);
+  EXPECT_THROW(rig.Click(ui::form1::Command4), fake::ProcessEnded);
+}
+
+// ---- Start and stop ------------------------------------------------------
+
+TEST(StartStop, GoodIntervalArmsTheTickerAndFlipsTheCaption) {
+  Rig rig;
+  rig.LoadWith();
+  rig.window.SetText(ui::form1::scaninterval, " 2.5 ");
+  rig.Click(ui::form1::Command2);
+  EXPECT_EQ(rig.Caption(), "Stop Checking!");
+  EXPECT_EQ(rig.state.ScanInterval, 2);
+  EXPECT_TRUE(rig.Timer1.Ticking());
+  EXPECT_EQ(rig.timer.periodMs, 2000u);
+  EXPECT_TRUE(rig.boxes.shown.empty());
+  EXPECT_EQ(rig.files.searches, 0) << "the first check comes one period later";
+
+  rig.Click(ui::form1::Command2);
+  EXPECT_EQ(rig.Caption(), "Start Checking!");
+  EXPECT_FALSE(rig.Timer1.Enabled());
+  EXPECT_TRUE(rig.listWindow.visible) << "stopping shows the event list";
+}
+
+struct BadInterval {
+  const char* text;
+  const char* box;
+  friend void PrintTo(const BadInterval& b, std::ostream* os) { *os << '"' << b.text << '"'; }
+};
+
+class StartWithBadInterval : public testing::TestWithParam<BadInterval> {};
+
+TEST_P(StartWithBadInterval, OnlyTheWarningBox) {
+  Rig rig;
+  rig.LoadWith();
+  rig.journal.lines.clear();
+  rig.window.SetText(ui::form1::scaninterval, GetParam().text);
+  rig.Click(ui::form1::Command2);
+  ASSERT_EQ(rig.boxes.shown.size(), 1u);
+  EXPECT_EQ(rig.boxes.shown[0].text, GetParam().box);
+  EXPECT_EQ(rig.boxes.shown[0].style, BoxStyle::Warning);
+  EXPECT_EQ(rig.boxes.shown[0].title, "Vardigo");
+  EXPECT_EQ(rig.Caption(), "Start Checking!");
+  EXPECT_FALSE(rig.Timer1.Enabled());
+  EXPECT_EQ(rig.Timer1.Period(), 0);
+  EXPECT_EQ(rig.state.ScanInterval, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StartWithBadInterval,
+    testing::Values(BadInterval{"", "Scan time interval must be a number only!"},
+                    BadInterval{"ten", "Scan time interval must be a number only!"},
+                    BadInterval{"40000", "Scan time interval must be a number only!"},
+                    BadInterval{"0", "Scan time interval must be at least 1 second!"},
+                    BadInterval{"0.4", "Scan time interval must be at least 1 second!"},
+                    BadInterval{"-5", "Scan time interval must be at least 1 second!"}));
+
+TEST(StartStop, LargeIntervalsAreNotLostToOverflow) {
+  for (const char* text : {"33", "32767"}) {
+    Rig rig;
+    rig.LoadWith();
+    rig.window.SetText(ui::form1::scaninterval, text);
+    rig.Click(ui::form1::Command2);
+    EXPECT_TRUE(rig.Timer1.Ticking()) << text;
+    EXPECT_EQ(rig.Timer1.Period(), std::stoll(text) * 1000) << text;
+  }
+}
+
+// ---- The tick ------------------------------------------------------------
+
+class Ticking : public testing::Test {
+ protected:
+  void SetUp() override {
+    rig.PutBothFiles();
+    rig.LoadWith();
+    rig.window.SetText(ui::form1::scaninterval, "1");
+    rig.Click(ui::form1::Command2);
+    ASSERT_TRUE(rig.Tick());  // takes the baselines
+    ASSERT_TRUE(rig.boxes.shown.empty());
+    rig.journal.lines.clear();
+  }
+  Rig rig;
+};
+
+TEST_F(Ticking, FirstTickTakesBaselinesOfBothFilesSilently) {
+  EXPECT_FALSE(rig.state.FirstProgramCheck);
+  EXPECT_FALSE(rig.state.FirstReferenceCheck);
+  EXPECT_EQ(rig.state.ProgramBase.SizeKey, "1000 Bytes");
+  EXPECT_EQ(rig.state.ReferenceBase.SizeKey, "1000 Bytes");
+  EXPECT_EQ(rig.state.WatchPath, kReference);
+  EXPECT_TRUE(rig.Timer1.Ticking());
+}
+
+TEST_F(Ticking, ChangesRaiseBoxesInOrderThenTheTickerIsReArmed) {
+  rig.files.At(kReference).nFileSizeLow = 2000;
+  rig.files.At(kReference).ftLastWriteTime = fake::MakeFileTime(2020, 1, 2, 3, 4, 5);
+  rig.files.At(kProgram).dwFileAttributes |= platform::attr::kReadOnly;
+  ASSERT_TRUE(rig.Tick());
+  EXPECT_EQ(rig.journal.lines,
+            (Lines{"timer.arm 1000",
+                   "box error [Possible attack on Ad-aware detected] "
+                   "Ad-aware.exe program file read-only tag has been added!",
+                   "list.load",
+                   "list.append Ad-aware.exe program file read-only tag has been added!",
+                   "box error [Possible attack on Ad-aware detected] "
+                   "Ad-Aware reference file size has changed!",
+                   "list.append Ad-Aware reference file size has changed!",
+                   "box error [Possible attack on Ad-aware detected] "
+                   "Ad-aware reference file modified date has changed!",
+                   "list.append Ad-aware reference file modified date has changed!",
+                   "timer.arm 1000"}));
+  EXPECT_EQ(rig.Caption(), "Stop Checking!");
+  EXPECT_FALSE(rig.listWindow.visible);
+}
+
+TEST_F(Ticking, IntervalChangedWhileRunningTakesEffectAtTheNextTick) {
+  rig.window.SetText(ui::form1::scaninterval, "3");
+  EXPECT_EQ(rig.timer.periodMs, 1000u);
+  ASSERT_TRUE(rig.Tick());
+  EXPECT_EQ(rig.timer.periodMs, 3000u);
+}
+
+TEST_F(Ticking, BadIntervalDuringARunChecksNothingAndKeepsThePeriod) {
+  for (const char* text : {"x", "0"}) {
+    rig.window.SetText(ui::form1::scaninterval, text);
+    rig.files.Remove(kProgram);
+    rig.files.searches = 0;
+    ASSERT_TRUE(rig.Tick());
+    EXPECT_EQ(rig.boxes.shown.size(), 1u) << text;
+    EXPECT_EQ(rig.files.searches, 0);
+    EXPECT_FALSE(rig.state.FilesDeleted);
+    EXPECT_TRUE(rig.Timer1.Ticking());
+    EXPECT_EQ(rig.Timer1.Period(), 1000);
+    rig.boxes.shown.clear();
+    rig.files.Put(kProgram, test::PlainFile());
+  }
+}
+
+TEST_F(Ticking, DeletionStopsInOrderOfEffects) {
+  rig.files.Remove(kProgram);
+  rig.window.SetState(platform::WindowState::Minimized);  // in the tray
+  rig.journal.lines.clear();
+  ASSERT_TRUE(rig.Tick());
+  const std::string del(kProgramTexts.deletion);
+  EXPECT_EQ(rig.journal.lines,
+            (Lines{"timer.arm 1000", "box error [Ad-aware file deleted!] " + del,
+                   "list.load", "list.append " + del,
+                   // the reference file is still checked
+                   "timer.disarm", "window.normal", "window.front", "window.show",
+                   "tray.delete", "text 106 := Start Checking!", "list.show",
+                   "box information [Vardigo stopped...] Vardigo has stopped because one or "
+                   "more Ad-Aware files have been deleted. It is recommended that you "
+                   "reinstall Ad-Aware to remove whatever deleted them!"}));
+  EXPECT_FALSE(rig.Timer1.Enabled());
+  EXPECT_FALSE(rig.tray.iconPresent);
+  EXPECT_EQ(rig.state.ReferenceBase.SizeKey, "1000 Bytes");
+  EXPECT_FALSE(rig.state.FirstReferenceCheck);
+}
+
+TEST_F(Ticking, RestartAfterTheFilesAreBackDoesNotStopForTheOldDeletion) {
+  rig.files.Remove(kReference);
+  ASSERT_TRUE(rig.Tick());
+  ASSERT_EQ(rig.Caption(), "Start Checking!");
+  rig.files.Put(kReference, test::PlainFile());
+  rig.boxes.shown.clear();
+
+  rig.Click(ui::form1::Command2);
+  ASSERT_TRUE(rig.Tick());
+  EXPECT_EQ(rig.Caption(), "Stop Checking!");
+  EXPECT_TRUE(rig.boxes.shown.empty()) << "compared against the baseline kept all along";
+  EXPECT_TRUE(rig.Timer1.Ticking());
+
+  // A file still missing is found again, and stops again.
+  rig.files.Remove(kReference);
+  ASSERT_TRUE(rig.Tick());
+  EXPECT_EQ(rig.Caption(), "Start Checking!");
+}
+
+TEST_F(Ticking, NoTickBeginsWhileAnEarlierOneWaitsOnABox) {
+  rig.files.At(kProgram).nFileSizeLow = 1;
+  rig.files.At(kReference).nFileSizeLow = 1;
+  int nested = 0;
+  rig.boxes.whileOpen = [&](const fake::Box&) {
+    // The modal loop delivers the timer's messages.
+    nested += rig.Tick() ? 1 : 0;
+  };
+  ASSERT_TRUE(rig.Tick());
+  EXPECT_EQ(nested, 2);
+  EXPECT_EQ(rig.BoxTexts(), (Lines{std::string(kProgramTexts.size),
+                                   std::string(kReferenceTexts.size)}));
+  // Once the tick is over, the next one runs again.
+  rig.boxes.whileOpen = nullptr;
+  rig.files.At(kProgram).nFileSizeLow = 2;
+  ASSERT_TRUE(rig.Tick());
+  EXPECT_EQ(rig.boxes.shown.size(), 3u);
+}
+
+TEST_F(Ticking, NoTickWhileTheChooserIsOpenSoTheNewFilesGetFreshBaselines) {
+  const std::string newProgram = "D:\\New\\Ad-aware.exe";
+  platform::FindData other = test::PlainFile();
+  other.nFileSizeLow = 77;
+  rig.files.Put(newProgram, other);
+  rig.files.Put("D:\\New\\reflist.sig", other);
+  rig.dialog.whileOpen = [&] { rig.Tick(); };
+  rig.dialog.Answer(ChooserResult::Ok, newProgram);
+  rig.Click(ui::form1::Command4);
+  EXPECT_TRUE(rig.boxes.shown.empty());
+
+  rig.dialog.whileOpen = nullptr;
+  ASSERT_TRUE(rig.Tick());
+  EXPECT_TRUE(rig.boxes.shown.empty());
+  EXPECT_EQ(rig.state.ProgramBase.SizeKey, "77 Bytes");
+  EXPECT_EQ(rig.state.ReferenceBase.SizeKey, "77 Bytes");
+}
+
+TEST_F(Ticking, FailedCheckIsSkippedAndTheTickGoesOn) {
+  rig.files.Refuse(kProgram);
+  rig.files.At(kReference).nFileSizeLow = 5;
+  ASSERT_TRUE(rig.Tick());
+  EXPECT_EQ(rig.BoxTexts(), Lines{std::string(kReferenceTexts.size)});
+  EXPECT_TRUE(rig.Timer1.Ticking());
+}
+
+TEST_F(Ticking, StopThenStartResumesAgainstTheStoredBaselines) {
+  rig.Click(ui::form1::Command2);
+  rig.files.At(kProgram).nFileSizeLow = 3;
+  rig.Click(ui::form1::Command2);
+  ASSERT_TRUE(rig.Tick());
+  EXPECT_EQ(rig.BoxTexts(), Lines{std::string(kProgramTexts.size)});
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+#pragma once
+// The whole ui wired to the fake platform, as the program wires it to Windows.
+#include <string>
+
+#include "engine/watch.h"
+#include "platform/fake/fake_platform.h"
+#include "ui/form1.h"
+#include "ui/form2.h"
+#include "ui/layout.h"
+
+namespace vardigo::test {
+
+inline constexpr const char* kProgram = "C:\\AW\\Ad-aware.exe";
+inline constexpr const char* kReference = "C:\\AW\\reflist.sig";
+
+// A plain file entry: 1000 bytes, written on 5 March 2002.
+inline platform::FindData PlainFile() {
+  platform::FindData d;
+  d.dwFileAttributes = platform::attr::kArchive;
+  d.ftCreationTime = fake::MakeFileTime(2002, 3, 1, 8, 0, 0);
+  d.ftLastWriteTime = fake::MakeFileTime(2002, 3, 5, 9, 7, 3, 250);
+  d.nFileSizeLow = 1000;
+  return d;
+}
+
+struct Rig {
+  fake::Journal journal;
+  fake::FakeFileSystem files;
+  fake::FakeBoxes boxes{journal};
+  fake::FakeChooser dialog{journal};
+  fake::FakeTimer timer{journal};
+  platform::Ticker Timer1{timer};
+  fake::FakeTray tray{journal};
+  fake::FakeMainWindow window{journal, ui::kForm1Spec};
+  fake::FakeListWindow listWindow{journal};
+  ui::Form2 form2{listWindow};
+  fake::FakeRandom random;
+  fake::FakeProcess process{journal};
+  engine::WatchState state;
+  platform::NotifyIconData trayIcon;
+  ui::Form1 form1{{files, boxes, dialog, Timer1, tray, window, form2, random, process},
+                  state,
+                  trayIcon};
+
+  Rig() { window.SetEvents(&form1); }
+
+  // Both watched files present, the program started and the file chosen.
+  void LoadWith(const std::string& program = kProgram) {
+    dialog.Answer(platform::ChooserResult::Ok, program);
+    form1.Load();
+  }
+  void PutBothFiles() {
+    files.Put(kProgram, PlainFile());
+    files.Put(kReference, PlainFile());
+  }
+  void Click(int control) { form1.OnClick(control); }
+  std::string Caption() const { return window.Text(ui::form1::Command2); }
+  // The ticker fires only when it would on Windows.
+  bool Tick() {
+    if (!Timer1.Ticking()) return false;
+    form1.OnTick();
+    return true;
+  }
+  std::vector<std::string> BoxTexts() const {
+    std::vector<std::string> texts;
+    for (const auto& b : boxes.shown) texts.push_back(b.text);
+    return texts;
+  }
+};
+
+}  // namespace vardigo::test

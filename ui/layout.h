@@ -1,0 +1,54 @@
+#pragma once
+// The two windows as laid out at design time, with the texts they show.
+#include <string_view>
+
+#include "platform/dialogs.h"
+#include "platform/window.h"
+
+namespace vardigo::ui {
+
+// Control ids start above IDOK/IDCANCEL so Enter and Esc press nothing.
+namespace form1 {
+enum : int {
+  Location = 101,
+  Command4,
+  Label1,
+  scaninterval,
+  Label2,
+  Command2,
+  Command3,
+  Command1,
+};
+}  // namespace form1
+
+namespace form2 {
+enum : int { Label1 = 201, List, Command2, Command1 };
+}  // namespace form2
+
+extern const platform::FormSpec kForm1Spec;
+extern const platform::FormSpec kForm2Spec;
+extern const platform::ChooserSettings kDialogSettings;
+
+namespace text {
+inline constexpr std::string_view kStart = "Start Checking!";
+inline constexpr std::string_view kStop = "Stop Checking!";
+inline constexpr std::string_view kAttackTitle = "Possible attack on Ad-aware detected";
+inline constexpr std::string_view kDeletionTitle = "Ad-aware file deleted!";
+inline constexpr std::string_view kNotANumber = "Scan time interval must be a number only!";
+inline constexpr std::string_view kTooSmall = "Scan time interval must be at least 1 second!";
+inline constexpr std::string_view kCancelled = "You Pressed Cancel!";
+inline constexpr std::string_view kChooserError = "An error has occured.";
+inline constexpr std::string_view kDisclaimerTitle = "Disclaimer";
+inline constexpr std::string_view kDisclaimer =
+    "This program is provided as-is, with no warranties expressed or implied. "
+    "While every effort has been made to ensure this program runs as "
+    "intended, the creator and distributors of this application will not be "
+    "held responsible if it causes problems.";
+inline constexpr std::string_view kStoppedTitle = "Vardigo stopped...";
+inline constexpr std::string_view kStopped =
+    "Vardigo has stopped because one or more Ad-Aware files have been "
+    "deleted. It is recommended that you reinstall Ad-Aware to remove "
+    "whatever deleted them!";
+}  // namespace text
+
+}  // namespace vardigo::ui

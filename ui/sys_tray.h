@@ -1,0 +1,21 @@
+#pragma once
+// Filling the notification-area record and its randomised tooltip.
+#include <string>
+
+#include "platform/random.h"
+#include "platform/tray.h"
+#include "platform/window.h"
+
+namespace vardigo::ui {
+
+inline constexpr std::uint32_t kTrayCallbackMessage = 512;  // WM_MOUSEMOVE
+
+void FillTrayIcon(platform::NotifyIconData& icon, const platform::MainWindow& window);
+
+// " N1-Vardigo-N2 " and a NUL, left-justified in szTip, blanks after.
+void BuildTrayTip(platform::NotifyIconData& icon, platform::Random& random);
+
+// The tooltip up to and including its NUL, as the shell will show it.
+std::string TipText(const platform::NotifyIconData& icon);
+
+}  // namespace vardigo::ui
