@@ -27,8 +27,9 @@ void FillTrayIcon(platform::NotifyIconData& icon, const platform::MainWindow& wi
 void BuildTrayTip(platform::NotifyIconData& icon, platform::Random& random) {
   const long n1 = Draw(random, 9992903);
   const long n2 = Draw(random, 9999299);
-  std::string tip = " " + std::to_string(n1) + "-Vardigo-" + std::to_string(n2) + " ";
-  tip.push_back('\0');
+  std::string tip(1, ' ');
+  tip.append(std::to_string(n1)).append("-Vardigo-").append(std::to_string(n2));
+  tip.append(1, ' ').append(1, '\0');
   icon.szTip.fill(' ');
   std::copy(tip.begin(), tip.end(), icon.szTip.begin());
 }

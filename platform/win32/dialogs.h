@@ -1,0 +1,28 @@
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+#include "platform/dialogs.h"
+
+namespace vardigo::win32 {
+
+class Win32MessageBoxes final : public platform::MessageBoxes {
+ public:
+  void Show(std::string_view text, platform::BoxStyle style, std::string_view title) override;
+};
+
+class Win32FileChooser final : public platform::FileChooser {
+ public:
+  explicit Win32FileChooser(const platform::ChooserSettings& settings);
+  void SetOwner(HWND owner) { owner_ = owner; }
+  platform::ChooserResult Show() override;
+  std::string FileName() const override { return fileName_; }
+
+ private:
+  std::wstring title_, filter_, initialDir_;
+  std::string fileName_;
+  HWND owner_ = nullptr;
+};
+
+}  // namespace vardigo::win32

@@ -1,0 +1,99 @@
+#pragma once
+// A top-level window built from a FormSpec. It only draws and translates:
+// each message it cares about becomes one call on the form's FormEvents.
+#include <windows.h>
+
+#include <string>
+
+#include "platform/ticker.h"
+#include "platform/window.h"
+
+namespace vardigo::win32 {
+
+class FormWindow {
+ public:
+  FormWindow(HINSTANCE instance, const platform::FormSpec& spec, const wchar_t* className,
+             HICON icon);
+  ~FormWindow();
+  FormWindow(const FormWindow&) = delete;
+  FormWindow& operator=(const FormWindow&) = delete;
+
+  // The form's handlers, built after the window object they drive.
+  void SetEvents(platform::FormEvents* events) { events_ = events; }
+  void Create();  // hidden, centred on the screen, controls as laid out
+  void Destroy();
+  HWND Handle() const { return hwnd_; }
+  HWND Control(int id) const { return GetDlgItem(hwnd_, id); }
+  std::string Text(int id) const;
+  void SetText(int id, std::string_view text);
+
+  // For the list box: keeps the horizontal scroll range wide enough.
+  void AppendItem(int id, std::string_view text);
+  void ClearItems(int id);
+
+ private:
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
+  void CreateControls();
+  int Px(int twips) const { return MulDiv(twips, dpi_, 1440); }
+
+  HINSTANCE instance_;
+  const platform::FormSpec& spec_;
+  platform::FormEvents* events_ = nullptr;
+  const wchar_t* className_;
+  HICON icon_;
+  HWND hwnd_ = nullptr;
+  int dpi_ = 96;
+  HFONT font_ = nullptr;
+  HFONT linkFont_ = nullptr;
+  HBRUSH white_ = nullptr;
+  int widestItem_ = 0;
+  bool ready_ = false;
+};
+
+// The main window: created once, lives as long as the process.
+class MainForm final : public platform::MainWindow, public platform::TimerBackend {
+ public:
+  MainForm(HINSTANCE instance, const platform::FormSpec& spec, HICON icon);
+  void SetEvents(platform::FormEvents* events) { window_.SetEvents(events); }
+  void Create() { window_.Create(); }
+  HWND Hwnd() const { return window_.Handle(); }
+
+  void Show() override;
+  void Hide() override;
+  void Repaint() override;
+  platform::WindowState State() const override;
+  void SetState(platform::WindowState state) override;
+  void BringToFront() override;
+  platform::Handle WindowHandle() const override;
+  platform::Handle IconHandle() const override;
+  std::string Text(int control) const override { return window_.Text(control); }
+  void SetText(int control, std::string_view text) override { window_.SetText(control, text); }
+
+  void Arm(std::uint32_t periodMs) override;
+  void Disarm() override;
+
+ private:
+  FormWindow window_;
+  HICON icon_;
+};
+
+// The event list window: created on load, destroyed on unload.
+class ListForm final : public platform::ListWindow {
+ public:
+  ListForm(HINSTANCE instance, const platform::FormSpec& spec, int listId, HICON icon);
+  void SetEvents(platform::FormEvents* events) { window_.SetEvents(events); }
+  HWND Hwnd() const { return window_.Handle(); }
+
+  void Load() override { window_.Create(); }
+  void Unload() override { window_.Destroy(); }
+  void SetVisible(bool visible) override;
+  void Append(std::string_view item) override { window_.AppendItem(listId_, item); }
+  void Clear() override { window_.ClearItems(listId_); }
+
+ private:
+  FormWindow window_;
+  int listId_;
+};
+
+}  // namespace vardigo::win32

@@ -1,0 +1,11 @@
+#pragma once
+#include "platform/tray.h"
+
+namespace vardigo::win32 {
+
+class Win32Tray final : public platform::Tray {
+ public:
+  void Notify(platform::TrayMessage message, const platform::NotifyIconData& data) override;
+};
+
+}  // namespace vardigo::win32
