@@ -2,6 +2,8 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
+
 #include "platform/win32/text.h"
 
 namespace vardigo::win32 {
@@ -116,12 +118,30 @@ void FormWindow::CreateControls() {
         exStyle = WS_EX_CLIENTEDGE;
         break;
     }
-    HWND child = CreateWindowExW(exStyle, cls, Widen(c.text).c_str(), style, Px(c.left),
-                                 Px(c.top), Px(c.width), Px(c.height), hwnd_,
+    const std::wstring text = Widen(c.text);
+    int width = Px(c.width);
+    if (c.kind == platform::ControlKind::Label && !c.link) {
+      // The layout was drawn for a narrower font; a label that wrapped would
+      // lose its second line, so it may grow to the right instead.
+      style |= SS_LEFTNOWORDWRAP;
+      width = std::max(width, std::min(TextWidth(text), Px(spec_.clientWidth - c.left)));
+    }
+    HWND child = CreateWindowExW(exStyle, cls, text.c_str(), style, Px(c.left),
+                                 Px(c.top), width, Px(c.height), hwnd_,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance_,
                                  nullptr);
     SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(c.link ? linkFont_ : font_), FALSE);
   }
+}
+
+int FormWindow::TextWidth(const std::wstring& text) const {
+  HDC dc = GetDC(hwnd_);
+  HGDIOBJ old = SelectObject(dc, font_);
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(hwnd_, dc);
+  return size.cx + 2;
 }
 
 std::string FormWindow::Text(int id) const {
@@ -141,14 +161,9 @@ void FormWindow::AppendItem(int id, std::string_view text) {
   HWND list = Control(id);
   const std::wstring wide = Widen(text);
   SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
-  HDC dc = GetDC(list);
-  HGDIOBJ old = SelectObject(dc, font_);
-  SIZE size{};
-  GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
-  SelectObject(dc, old);
-  ReleaseDC(list, dc);
-  if (size.cx + 8 > widestItem_) {
-    widestItem_ = size.cx + 8;
+  const int width = TextWidth(wide) + 6;
+  if (width > widestItem_) {
+    widestItem_ = width;
     SendMessageW(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widestItem_), 0);
   }
 }

@@ -35,6 +35,7 @@ class FormWindow {
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
   void CreateControls();
+  int TextWidth(const std::wstring& text) const;
   int Px(int twips) const { return MulDiv(twips, dpi_, 1440); }
 
   HINSTANCE instance_;
