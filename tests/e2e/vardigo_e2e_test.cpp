@@ -1,0 +1,295 @@
+// Vardigo.exe end to end: a person at the main window, the shell at the
+// notification area, and real files changing underneath.
+#include <gtest/gtest.h>
+
+#include "driver.h"
+
+namespace e2e {
+namespace {
+
+using Lines = std::vector<std::wstring>;
+
+// Texts as the program shows them, typos included.
+const std::wstring kAppTitle = L"Vardigo";
+const std::wstring kStart = L"Start Checking!";
+const std::wstring kStop = L"Stop Checking!";
+const std::wstring kAttack = L"Possible attack on Ad-aware detected";
+const std::wstring kDeleted = L"Ad-aware file deleted!";
+
+const std::wstring kProgramReadOnlyAdded =
+    L"Ad-aware.exe program file read-only tag has been added!";
+const std::wstring kProgramReadOnlyRemoved =
+    L"Ad-aware.exe program file read-only tag has been removed!";
+const std::wstring kReferenceSize = L"Ad-Aware reference file size has changed!";
+const std::wstring kReferenceCreation = L"Ad-Aware reference file creation date has changed!";
+const std::wstring kReferenceModified = L"Ad-aware reference file modified date has changed!";
+const std::wstring kReferenceDeleted =
+    L"Ad-aware reference file deleted! It is recommended you reinstall Ad-Aware immediately "
+    L"to remove whatever deleted this file!";
+
+const std::wstring kStoppedTitle = L"Vardigo stopped...";
+const std::wstring kStopped =
+    L"Vardigo has stopped because one or more Ad-Aware files have been deleted. It is "
+    L"recommended that you reinstall Ad-Aware to remove whatever deleted them!";
+
+// Longer than two one-second intervals: the baseline tick and one comparison.
+constexpr Ms kQuiet = 2500ms;
+
+class VardigoTest : public testing::Test {
+ protected:
+  void ChooseProgram(const FixtureFolder& files) {
+    app_.Choose(files.Program());
+    app_.WaitForText(main_id::Location, files.Folder());
+  }
+
+  void StartCheckingEverySecond() {
+    app_.SetText(main_id::Interval, L"1");
+    app_.Click(main_id::StartStop);
+    app_.WaitForText(main_id::StartStop, kStop);
+  }
+
+  // Started, with its first tick (baselines only) behind it.
+  void CheckingWithBaselines() {
+    ChooseProgram(files_);
+    StartCheckingEverySecond();
+    app_.ExpectNoBoxFor(kQuiet);
+  }
+
+  void WaitForEventsVisible(bool visible) {
+    WaitUntil([&] { return IsVisible(app_.Events()) == visible; }, kWindowWait,
+              visible ? L"the event list did not show" : L"the event list did not hide");
+  }
+
+  FixtureFolder files_{1000, 200};
+  // A second install for Change Location, its files of other sizes.
+  FixtureFolder otherFiles_{1500, 450};
+  Vardigo app_;
+};
+
+class StartUp : public VardigoTest {};
+class MainWindow : public VardigoTest {};
+class Checking : public VardigoTest {};
+class EventList : public VardigoTest {};
+class Tray : public VardigoTest {};
+
+TEST_F(StartUp, ShowsTheMainWindowAndTheChooserAndEndsWhenCancelled) {
+  EXPECT_EQ(app_.ChooserFileName(), L"Ad-aware.exe");
+  // Shown before the chooser opens, not after it closes.
+  EXPECT_TRUE(IsVisible(app_.Main()));
+  EXPECT_EQ(TextOf(app_.Main()), kAppTitle);
+  EXPECT_EQ(app_.Text(main_id::Location), L"");
+  EXPECT_EQ(app_.Text(main_id::Interval), L"10");
+
+  app_.CancelChooser();
+  EXPECT_EQ(app_.AnswerBox(kAppTitle), L"You Pressed Cancel!");
+  EXPECT_TRUE(app_.Exited(10s)) << "Vardigo still runs 10 s after the cancel box";
+}
+
+TEST_F(MainWindow, ShowsTheChosenFolderAndItsCaptions) {
+  ChooseProgram(files_);
+
+  EXPECT_EQ(TextOf(app_.Main()), kAppTitle);
+  EXPECT_EQ(app_.Text(main_id::Location), files_.Folder());
+  EXPECT_EQ(app_.Text(main_id::ChangeLocation), L"Change Location");
+  EXPECT_EQ(app_.Text(main_id::IntervalLabel), L"Interval to Scan (seconds):");
+  EXPECT_EQ(app_.Text(main_id::Interval), L"10");
+  EXPECT_EQ(app_.Text(main_id::Disclaimer), L"Disclaimer");
+  EXPECT_EQ(app_.Text(main_id::StartStop), kStart);
+  EXPECT_EQ(app_.Text(main_id::ListOfEvents), L"List of Events");
+  EXPECT_EQ(app_.Text(main_id::Minimize), L"Minimize into the System Tray");
+}
+
+TEST_F(MainWindow, DisclaimerShowsItsBox) {
+  ChooseProgram(files_);
+
+  app_.ClickLabel(main_id::Disclaimer);
+  EXPECT_EQ(app_.AnswerBox(L"Disclaimer"),
+            L"This program is provided as-is, with no warranties expressed or implied. While "
+            L"every effort has been made to ensure this program runs as intended, the creator "
+            L"and distributors of this application will not be held responsible if it causes "
+            L"problems.");
+}
+
+TEST_F(MainWindow, StartRefusesAnIntervalThatIsNoNumberOrBelowOneSecond) {
+  ChooseProgram(files_);
+
+  app_.SetText(main_id::Interval, L"abc");
+  app_.Click(main_id::StartStop);
+  EXPECT_EQ(app_.AnswerBox(kAppTitle), L"Scan time interval must be a number only!");
+  app_.Sync();
+  EXPECT_EQ(app_.Text(main_id::StartStop), kStart);
+
+  app_.SetText(main_id::Interval, L"0");
+  app_.Click(main_id::StartStop);
+  EXPECT_EQ(app_.AnswerBox(kAppTitle), L"Scan time interval must be at least 1 second!");
+  app_.Sync();
+  EXPECT_EQ(app_.Text(main_id::StartStop), kStart);
+
+  // The refusals leave Start working.
+  StartCheckingEverySecond();
+}
+
+TEST_F(Checking, ReportsEachChangeInOrderOneBoxAtATime) {
+  CheckingWithBaselines();
+
+  // New size and times in one step: the three boxes come from one tick. Under
+  // Wine the creation time follows the last-write time; the replacement also
+  // stamps it, so the creation box is due on Windows too.
+  ReplaceWith(files_.Reference(), 300, kChangedStamp);
+  Box size = app_.WaitForBox(kAttack);
+  EXPECT_EQ(size.text, kReferenceSize);
+  EXPECT_EQ(app_.EventLines(), Lines{}) << "listed before its box was answered";
+  app_.Answer(size);
+
+  Box creation = app_.WaitForBox(kAttack);
+  EXPECT_EQ(creation.text, kReferenceCreation);
+  EXPECT_EQ(app_.EventLines(), Lines{kReferenceSize});
+  app_.Answer(creation);
+
+  Box modified = app_.WaitForBox(kAttack);
+  EXPECT_EQ(modified.text, kReferenceModified);
+  EXPECT_EQ(app_.EventLines(), (Lines{kReferenceSize, kReferenceCreation}));
+  app_.Answer(modified);
+  app_.WaitForEventLines({kReferenceSize, kReferenceCreation, kReferenceModified});
+
+  // A change made while a box waits raises nothing until the box is answered.
+  SetReadOnly(files_.Program(), true);
+  Box added = app_.WaitForBox(kAttack);
+  EXPECT_EQ(added.text, kProgramReadOnlyAdded);
+  SetReadOnly(files_.Program(), false);
+  app_.ExpectBoxCountFor(1, kQuiet);
+  app_.Answer(added);
+
+  EXPECT_EQ(app_.AnswerBox(kAttack), kProgramReadOnlyRemoved);
+  app_.WaitForEventLines({kReferenceSize, kReferenceCreation, kReferenceModified,
+                          kProgramReadOnlyAdded, kProgramReadOnlyRemoved});
+
+  // Each change is reported once.
+  app_.ExpectNoBoxFor(kQuiet);
+  EXPECT_FALSE(IsWindowVisible(app_.Events())) << "alerts alone must not show the event list";
+}
+
+TEST_F(EventList, StopShowsItClearEmptiesItCloseKeepsItAndItsCloseBoxDiscardsIt) {
+  CheckingWithBaselines();
+  SetReadOnly(files_.Program(), true);
+  EXPECT_EQ(app_.AnswerBox(kAttack), kProgramReadOnlyAdded);
+  app_.WaitForEventLines({kProgramReadOnlyAdded});
+
+  app_.Click(main_id::StartStop);
+  app_.WaitForText(main_id::StartStop, kStart);
+  WaitForEventsVisible(true);
+  EXPECT_EQ(TextOf(app_.Events()), L"List of Events");
+  EXPECT_EQ(TextOf(app_.EventsControl(events_id::Label)),
+            L"List of Malicious or Potentially Malicious Events:");
+  EXPECT_EQ(TextOf(app_.EventsControl(events_id::Clear)), L"Clear Events Listing");
+  EXPECT_EQ(TextOf(app_.EventsControl(events_id::Close)), L"Close");
+  EXPECT_EQ(app_.EventLines(), Lines{kProgramReadOnlyAdded});
+
+  app_.ClickEvents(events_id::Clear);
+  app_.WaitForEventLines({});
+
+  // The baseline survives Stop, so clearing the tag is news to the next tick.
+  SetReadOnly(files_.Program(), false);
+  app_.Click(main_id::StartStop);
+  app_.WaitForText(main_id::StartStop, kStop);
+  EXPECT_EQ(app_.AnswerBox(kAttack), kProgramReadOnlyRemoved);
+  app_.WaitForEventLines({kProgramReadOnlyRemoved});
+
+  HWND events = app_.Events();
+  app_.ClickEvents(events_id::Close);
+  WaitForEventsVisible(false);
+  EXPECT_TRUE(IsWindow(events)) << "Close must hide the event list, not destroy it";
+  app_.Click(main_id::ListOfEvents);
+  WaitForEventsVisible(true);
+  EXPECT_EQ(app_.EventLines(), Lines{kProgramReadOnlyRemoved});
+
+  PostMessageW(app_.Events(), WM_CLOSE, 0, 0);
+  WaitUntil([&] { return app_.Events() == nullptr; }, kWindowWait,
+            L"the event list window was not destroyed by its close box");
+  app_.Click(main_id::ListOfEvents);
+  WaitForEventsVisible(true);
+  EXPECT_EQ(app_.EventLines(), Lines{});
+}
+
+TEST_F(Checking, ADeletionStopsCheckingAndALaterStartDoesNotStopForIt) {
+  CheckingWithBaselines();
+  // From the notification area, so the stop has to bring the window back.
+  app_.Click(main_id::Minimize);
+  app_.WaitForMainVisible(false);
+
+  Remove(files_.Reference());
+  Box deleted = app_.WaitForBox(kDeleted);
+  EXPECT_EQ(deleted.text, kReferenceDeleted);
+  app_.Answer(deleted);
+
+  Box stopped = app_.WaitForBox(kStoppedTitle);
+  EXPECT_EQ(stopped.text, kStopped);
+  EXPECT_EQ(app_.Text(main_id::StartStop), kStart);
+  EXPECT_TRUE(IsVisible(app_.Events()));
+  EXPECT_EQ(app_.EventLines(), Lines{kReferenceDeleted});
+  EXPECT_TRUE(IsVisible(app_.Main()));
+  app_.Answer(stopped);
+  // Stopped: the missing file raises nothing more.
+  app_.ExpectNoBoxFor(kQuiet);
+
+  // Back as it was: same size and times, so there is nothing to report.
+  MakeFile(files_.Reference(), 200, kOriginalStamp);
+  app_.Click(main_id::StartStop);
+  app_.WaitForText(main_id::StartStop, kStop);
+  app_.ExpectNoBoxFor(kQuiet);
+  EXPECT_EQ(app_.Text(main_id::StartStop), kStop);
+}
+
+TEST_F(Tray, OnlyButtonUpsAndDoubleClickBringTheWindowBack) {
+  ChooseProgram(files_);
+  app_.Click(main_id::Minimize);
+  app_.WaitForMainVisible(false);
+
+  for (int mouse : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_RBUTTONDOWN}) {
+    SCOPED_TRACE(testing::Message() << "mouse message " << mouse);
+    app_.TrayCallback(mouse);
+    app_.Sync();
+    EXPECT_FALSE(IsWindowVisible(app_.Main()));
+  }
+
+  for (int mouse : {WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONUP}) {
+    SCOPED_TRACE(testing::Message() << "mouse message " << mouse);
+    app_.TrayCallback(mouse);
+    app_.WaitForMainVisible(true);
+    EXPECT_FALSE(IsIconic(app_.Main())) << "shown but still minimized";
+    app_.Click(main_id::Minimize);
+    app_.WaitForMainVisible(false);
+  }
+}
+
+TEST_F(Checking, ChangeLocationWatchesTheNewFilesFromFreshBaselines) {
+  CheckingWithBaselines();
+
+  app_.Click(main_id::ChangeLocation);
+  ChooseProgram(otherFiles_);
+  EXPECT_EQ(app_.Text(main_id::StartStop), kStop);
+
+  // Other sizes than the old baselines, and the old folder changes too:
+  // neither may be reported.
+  ReplaceWith(files_.Reference(), 333, kChangedStamp);
+  app_.ExpectNoBoxFor(kQuiet);
+  EXPECT_EQ(app_.Text(main_id::StartStop), kStop);
+
+  ReplaceWith(otherFiles_.Reference(), 999, kChangedStamp);
+  EXPECT_EQ(app_.AnswerBox(kAttack), kReferenceSize);
+  EXPECT_EQ(app_.AnswerBox(kAttack), kReferenceCreation);
+  EXPECT_EQ(app_.AnswerBox(kAttack), kReferenceModified);
+}
+
+TEST_F(MainWindow, CloseBoxEndsTheProgram) {
+  ChooseProgram(files_);
+  StartCheckingEverySecond();
+  app_.Click(main_id::ListOfEvents);
+  WaitForEventsVisible(true);
+
+  app_.PostToMain(WM_CLOSE, 0, 0);
+  EXPECT_TRUE(app_.Exited(10s)) << "Vardigo still runs 10 s after its close box";
+}
+
+}  // namespace
+}  // namespace e2e
