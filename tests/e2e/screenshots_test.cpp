@@ -1,0 +1,84 @@
+// Not a check: a tour that stops at the states the README shows, so that
+// scripts/screenshots.sh can photograph them. Disabled, so ctest never runs it.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "driver.h"
+
+namespace e2e {
+namespace {
+
+// Tells the script where to look ("<name>.ready" holds x y w h on the
+// screen) and waits until it has taken the picture ("<name>.done").
+void Shot(const std::wstring& dir, const std::wstring& name, std::initializer_list<HWND> windows) {
+  RECT all{};
+  bool first = true;
+  for (HWND w : windows) {
+    RECT r;
+    GetWindowRect(w, &r);
+    if (first) {
+      all = r;
+      first = false;
+    } else {
+      UnionRect(&all, &all, &r);
+    }
+  }
+  constexpr int kMargin = 12;
+  const std::wstring ready = dir + L"\\" + name + L".ready";
+  const std::string rect = std::to_string(all.left - kMargin) + ' ' +
+                           std::to_string(all.top - kMargin) + ' ' +
+                           std::to_string(all.right - all.left + 2 * kMargin) + ' ' +
+                           std::to_string(all.bottom - all.top + 2 * kMargin) + '\n';
+  HANDLE out = CreateFileW((ready + L".tmp").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(out, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  WriteFile(out, rect.data(), static_cast<DWORD>(rect.size()), &written, nullptr);
+  CloseHandle(out);
+  MoveFileExW((ready + L".tmp").c_str(), ready.c_str(), MOVEFILE_REPLACE_EXISTING);
+  const std::wstring done = dir + L"\\" + name + L".done";
+  WaitUntil([&] { return GetFileAttributesW(done.c_str()) != INVALID_FILE_ATTRIBUTES; }, 60s,
+            L"no picture of " + name);
+}
+
+TEST(DISABLED_Screenshots, Tour) {
+  wchar_t dir[MAX_PATH] = {};
+  ASSERT_GT(GetEnvironmentVariableW(L"VARDIGO_SHOTS", dir, MAX_PATH), 0u)
+      << "set VARDIGO_SHOTS to the folder for the markers";
+  const std::wstring attack = L"Possible attack on Ad-aware detected";
+
+  FixtureFolder files(1000, 200);
+  Vardigo app;
+  app.Choose(files.Program());
+  app.WaitForText(main_id::Location, files.Folder());
+  Shot(dir, L"main-window", {app.Main()});
+
+  app.SetText(main_id::Interval, L"1");
+  app.Click(main_id::StartStop);
+  app.WaitForText(main_id::StartStop, L"Stop Checking!");
+  app.ExpectNoBoxFor(2500ms);
+
+  ReplaceWith(files.Reference(), 300, kChangedStamp);
+  Box size = app.WaitForBox(attack);
+  Shot(dir, L"alert", {size.hwnd});
+  app.Answer(size);
+  app.AnswerBox(attack);
+  app.AnswerBox(attack);
+  SetReadOnly(files.Program(), true);
+  app.AnswerBox(attack);
+
+  app.Click(main_id::StartStop);
+  app.WaitForText(main_id::StartStop, L"Start Checking!");
+  WaitUntil([&] { return IsVisible(app.Events()); }, kWindowWait, L"the event list");
+  app.WaitForEventLines({L"Ad-Aware reference file size has changed!",
+                         L"Ad-Aware reference file creation date has changed!",
+                         L"Ad-aware reference file modified date has changed!",
+                         L"Ad-aware.exe program file read-only tag has been added!"});
+  Shot(dir, L"event-list", {app.Events()});
+  SetReadOnly(files.Program(), false);
+}
+
+}  // namespace
+}  // namespace e2e
