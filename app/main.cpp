@@ -44,8 +44,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   platform::Ticker timer1(mainWindow);
 
   ui::Form2 form2(listWindow);
-  ui::Form1 form1({files, boxes, dialog, timer1, tray, mainWindow, form2, random, process},
-                  state, trayIcon);
+  ui::Form1 form1({files, boxes, dialog, timer1, tray, mainWindow, form2, random, process}, state,
+                  trayIcon);
   mainWindow.SetEvents(&form1);
   listWindow.SetEvents(&form2);
 

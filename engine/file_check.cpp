@@ -53,8 +53,7 @@ const AlertTexts& TextsFor(WatchedFile file) {
   return file == WatchedFile::Program ? kProgramTexts : kReferenceTexts;
 }
 
-void CheckFile(WatchedFile file, WatchState& state, platform::FileSystem& fs,
-               Reporter& reporter) {
+void CheckFile(WatchedFile file, WatchState& state, platform::FileSystem& fs, Reporter& reporter) {
   const AlertTexts& texts = TextsFor(file);
   auto [now, base, firstCheck] = FieldsFor(file, state);
 

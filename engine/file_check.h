@@ -35,16 +35,13 @@ inline constexpr std::uint32_t kPresenceMask = 55;
 
 // Checks state.WatchPath as `file`. A platform Failure escapes and abandons
 // the rest of the check; baseline fields already moved stay moved.
-void CheckFile(WatchedFile file, WatchState& state, platform::FileSystem& fs,
-               Reporter& reporter);
+void CheckFile(WatchedFile file, WatchState& state, platform::FileSystem& fs, Reporter& reporter);
 
-inline void CheckProgramFile(WatchState& state, platform::FileSystem& fs,
-                             Reporter& reporter) {
+inline void CheckProgramFile(WatchState& state, platform::FileSystem& fs, Reporter& reporter) {
   CheckFile(WatchedFile::Program, state, fs, reporter);
 }
 
-inline void CheckReferenceFile(WatchState& state, platform::FileSystem& fs,
-                               Reporter& reporter) {
+inline void CheckReferenceFile(WatchState& state, platform::FileSystem& fs, Reporter& reporter) {
   CheckFile(WatchedFile::Reference, state, fs, reporter);
 }
 

@@ -12,9 +12,9 @@ platform::FindData GetFileProps(platform::FileSystem& fs, std::string_view path)
 
 std::string FileTimeKey(platform::FileSystem& fs, const platform::FileTime& time) {
   const platform::SystemTime t = fs.ToSystemTime(time);
-  return std::to_string(t.wDay) + "/" + std::to_string(t.wMonth) + "/" +
-         std::to_string(t.wYear) + " " + std::to_string(t.wHour) + ":" +
-         std::to_string(t.wMinute) + ":" + std::to_string(t.wSecond);
+  return std::to_string(t.wDay) + "/" + std::to_string(t.wMonth) + "/" + std::to_string(t.wYear) +
+         " " + std::to_string(t.wHour) + ":" + std::to_string(t.wMinute) + ":" +
+         std::to_string(t.wSecond);
 }
 
 std::string SizeText(std::uint32_t high, std::uint32_t low) {

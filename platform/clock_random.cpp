@@ -24,8 +24,6 @@ ClockRandom::ClockRandom() : state_(ClockTicks()) {}
 // Two reseeds within one clock tick still move on: the old state is mixed in.
 void ClockRandom::Reseed() { state_ = Mix(state_) ^ ClockTicks(); }
 
-double ClockRandom::Next() {
-  return static_cast<double>(Mix(state_) >> 11) * 0x1.0p-53;
-}
+double ClockRandom::Next() { return static_cast<double>(Mix(state_) >> 11) * 0x1.0p-53; }
 
 }  // namespace vardigo::platform

@@ -20,8 +20,7 @@ class MessageBoxes {
   virtual ~MessageBoxes() = default;
   // Modal, a single OK button; returns once dismissed. An empty title shows
   // kAppTitle.
-  virtual void Show(std::string_view text, BoxStyle style,
-                    std::string_view title = {}) = 0;
+  virtual void Show(std::string_view text, BoxStyle style, std::string_view title = {}) = 0;
 };
 
 struct ChooserSettings {

@@ -5,8 +5,8 @@ namespace vardigo::platform {
 class Random {
  public:
   virtual ~Random() = default;
-  virtual void Reseed() = 0;    // from the system clock
-  virtual double Next() = 0;    // in [0, 1)
+  virtual void Reseed() = 0;  // from the system clock
+  virtual double Next() = 0;  // in [0, 1)
 };
 
 // The real generator; portable, so it lives beside the interface.

@@ -68,9 +68,8 @@ void Form1::Load() {
     s_.boxes.Show(text::kCancelled, BoxStyle::Warning);
     s_.process.End();
   }
-  const auto folder = result == platform::ChooserResult::Ok
-                          ? engine::FolderOf(s_.dialog.FileName())
-                          : std::nullopt;
+  const auto folder =
+      result == platform::ChooserResult::Ok ? engine::FolderOf(s_.dialog.FileName()) : std::nullopt;
   if (!folder) {
     s_.boxes.Show(text::kChooserError, BoxStyle::Warning);
     s_.process.End();
@@ -192,8 +191,7 @@ void Form1::OnResize() {
 }
 
 void Form1::OnPointerMove(double xTwips, double twipsPerPixel) {
-  const std::int32_t code =
-      RoundHalfEven(twipsPerPixel > 0 ? xTwips / twipsPerPixel : xTwips);
+  const std::int32_t code = RoundHalfEven(twipsPerPixel > 0 ? xTwips / twipsPerPixel : xTwips);
   if (code == kLeftButtonUp || code == kLeftButtonDoubleClick || code == kRightButtonUp) {
     RestoreFromTray();
   }

@@ -14,8 +14,7 @@ constexpr ControlSpec kForm1Controls[] = {
     {form1::Label2, ControlKind::Label, 4560, 720, 975, 255, "Disclaimer", true},
     {form1::Command2, ControlKind::Button, 120, 1200, 1815, 495, text::kStart},
     {form1::Command3, ControlKind::Button, 2160, 1320, 1335, 255, "List of Events"},
-    {form1::Command1, ControlKind::Button, 3720, 1200, 1815, 495,
-     "Minimize into the System Tray"},
+    {form1::Command1, ControlKind::Button, 3720, 1200, 1815, 495, "Minimize into the System Tray"},
 };
 
 constexpr ControlSpec kForm2Controls[] = {

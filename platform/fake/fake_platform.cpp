@@ -39,24 +39,27 @@ std::string BaseName(std::string_view path) {
 
 const char* StyleName(platform::BoxStyle style) {
   switch (style) {
-    case platform::BoxStyle::Plain: return "plain";
-    case platform::BoxStyle::Error: return "error";
-    case platform::BoxStyle::Warning: return "warning";
-    case platform::BoxStyle::Information: return "information";
+    case platform::BoxStyle::Plain:
+      return "plain";
+    case platform::BoxStyle::Error:
+      return "error";
+    case platform::BoxStyle::Warning:
+      return "warning";
+    case platform::BoxStyle::Information:
+      return "information";
   }
   return "?";
 }
 
 }  // namespace
 
-platform::FileTime MakeFileTime(int year, int month, int day, int hour, int minute,
-                                int second, int millisecond) {
+platform::FileTime MakeFileTime(int year, int month, int day, int hour, int minute, int second,
+                                int millisecond) {
   const std::int64_t days =
       DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) +
       kDays1601To1970;
   const std::int64_t seconds = days * 86400 + hour * 3600 + minute * 60 + second;
-  const auto ticks =
-      static_cast<std::uint64_t>(seconds * kTicksPerSecond + millisecond * 10'000LL);
+  const auto ticks = static_cast<std::uint64_t>(seconds * kTicksPerSecond + millisecond * 10'000LL);
   return {static_cast<std::uint32_t>(ticks), static_cast<std::uint32_t>(ticks >> 32)};
 }
 
@@ -112,8 +115,7 @@ platform::SystemTime FakeFileSystem::ToSystemTime(const platform::FileTime& time
 
 void FakeBoxes::Show(std::string_view text, platform::BoxStyle style, std::string_view title) {
   if (!failOn.empty() && text == failOn) throw platform::Failure("message box failed");
-  Box box{std::string(text), style,
-          std::string(title.empty() ? platform::kAppTitle : title)};
+  Box box{std::string(text), style, std::string(title.empty() ? platform::kAppTitle : title)};
   journal_.Add(std::string("box ") + StyleName(style) + " [" + box.title + "] " + box.text);
   shown.push_back(box);
   if (whileOpen) whileOpen(box);

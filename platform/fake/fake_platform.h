@@ -26,8 +26,8 @@ struct Journal {
 };
 
 // 100 ns intervals since 1601-01-01 UTC, as Windows counts them.
-platform::FileTime MakeFileTime(int year, int month, int day, int hour, int minute,
-                                int second, int millisecond = 0);
+platform::FileTime MakeFileTime(int year, int month, int day, int hour, int minute, int second,
+                                int millisecond = 0);
 
 class FakeFileSystem : public platform::FileSystem {
  public:

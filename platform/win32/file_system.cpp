@@ -17,9 +17,7 @@ bool NothingThere(DWORD error) {
          error == ERROR_NO_MORE_FILES;
 }
 
-platform::FileTime FromWindows(const FILETIME& t) {
-  return {t.dwLowDateTime, t.dwHighDateTime};
-}
+platform::FileTime FromWindows(const FILETIME& t) { return {t.dwLowDateTime, t.dwHighDateTime}; }
 
 }  // namespace
 

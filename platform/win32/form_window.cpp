@@ -40,8 +40,8 @@ const platform::ControlSpec* FindControl(const platform::FormSpec& spec, int id)
 
 }  // namespace
 
-FormWindow::FormWindow(HINSTANCE instance, const platform::FormSpec& spec,
-                       const wchar_t* className, HICON icon)
+FormWindow::FormWindow(HINSTANCE instance, const platform::FormSpec& spec, const wchar_t* className,
+                       HICON icon)
     : instance_(instance), spec_(spec), className_(className), icon_(icon) {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
@@ -79,8 +79,8 @@ void FormWindow::Create() {
   const int x = work.left + (work.right - work.left - width) / 2;
   const int y = work.top + (work.bottom - work.top - height) / 2;
 
-  hwnd_ = CreateWindowExW(exStyle, className_, Widen(spec_.caption).c_str(), style, x, y,
-                          width, height, nullptr, nullptr, instance_, this);
+  hwnd_ = CreateWindowExW(exStyle, className_, Widen(spec_.caption).c_str(), style, x, y, width,
+                          height, nullptr, nullptr, instance_, this);
   CreateControls();
   widestItem_ = 0;
   ready_ = true;
@@ -126,10 +126,9 @@ void FormWindow::CreateControls() {
       style |= SS_LEFTNOWORDWRAP;
       width = std::max(width, std::min(TextWidth(text), Px(spec_.clientWidth - c.left)));
     }
-    HWND child = CreateWindowExW(exStyle, cls, text.c_str(), style, Px(c.left),
-                                 Px(c.top), width, Px(c.height), hwnd_,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance_,
-                                 nullptr);
+    HWND child = CreateWindowExW(
+        exStyle, cls, text.c_str(), style, Px(c.left), Px(c.top), width, Px(c.height), hwnd_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance_, nullptr);
     SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(c.link ? linkFont_ : font_), FALSE);
   }
 }
@@ -246,7 +245,9 @@ void MainForm::Show() { ShowWindow(Hwnd(), SW_SHOW); }
 
 void MainForm::Hide() { ShowWindow(Hwnd(), SW_HIDE); }
 
-void MainForm::Repaint() { RedrawWindow(Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN); }
+void MainForm::Repaint() {
+  RedrawWindow(Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
 
 platform::WindowState MainForm::State() const {
   return IsIconic(Hwnd()) ? platform::WindowState::Minimized : platform::WindowState::Normal;

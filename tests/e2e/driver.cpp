@@ -38,8 +38,8 @@ DWORD PidOf(HWND window) {
 // hanging it.
 LRESULT Send(HWND window, UINT message, WPARAM wp, LPARAM lp) {
   DWORD_PTR result = 0;
-  if (!SendMessageTimeoutW(window, message, wp, lp, SMTO_NORMAL | SMTO_ABORTIFHUNG,
-                           kSendTimeoutMs, &result)) {
+  if (!SendMessageTimeoutW(window, message, wp, lp, SMTO_NORMAL | SMTO_ABORTIFHUNG, kSendTimeoutMs,
+                           &result)) {
     Fail(L"window " + ClassOf(window) + L" did not answer message " + std::to_wstring(message) +
          L" within 5 s");
   }
@@ -113,8 +113,8 @@ void Fail(const std::wstring& what) { throw std::runtime_error(Utf8(what)); }
 
 std::string Utf8(const std::wstring& text) {
   if (text.empty()) return {};
-  const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                    nullptr, 0, nullptr, nullptr);
+  const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr,
+                                    0, nullptr, nullptr);
   std::string out(static_cast<std::size_t>(n), '\0');
   WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n,
                       nullptr, nullptr);
@@ -173,8 +173,8 @@ void ReplaceWith(const std::wstring& path, DWORD size, const FILETIME& stamp) {
 }
 
 void SetReadOnly(const std::wstring& path, bool readOnly) {
-  if (!SetFileAttributesW(path.c_str(), readOnly ? FILE_ATTRIBUTE_READONLY
-                                                 : FILE_ATTRIBUTE_NORMAL)) {
+  if (!SetFileAttributesW(path.c_str(),
+                          readOnly ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL)) {
     Fail(L"cannot set the attributes of " + path);
   }
 }
@@ -190,10 +190,9 @@ FixtureFolder::FixtureFolder(DWORD programSize, DWORD referenceSize) {
   GetTempPathW(MAX_PATH + 1, temp);
   for (int attempt = 0; folder_.empty(); ++attempt) {
     if (attempt == 100) Fail(L"cannot make a fixture folder under " + std::wstring(temp));
-    const std::wstring candidate = std::wstring(temp) + L"vardigo-e2e-" +
-                                   std::to_wstring(GetCurrentProcessId()) + L"-" +
-                                   std::to_wstring(GetTickCount()) + L"-" +
-                                   std::to_wstring(attempt);
+    const std::wstring candidate =
+        std::wstring(temp) + L"vardigo-e2e-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+        std::to_wstring(GetTickCount()) + L"-" + std::to_wstring(attempt);
     if (CreateDirectoryW(candidate.c_str(), nullptr)) folder_ = candidate + L"\\";
   }
   MakeFile(Program(), programSize, kOriginalStamp);
@@ -226,8 +225,8 @@ Vardigo::Vardigo() {
   std::wstring commandLine = L"\"" + exe + L"\"";
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
-  if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      nullptr, &startup, &process_)) {
+  if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process_)) {
     Fail(L"cannot start " + exe + L" (error " + std::to_wstring(GetLastError()) + L")");
   }
   pid_ = process_.dwProcessId;
@@ -359,8 +358,8 @@ Box Vardigo::WaitForBox(const std::wstring& title, Ms timeout) {
             L"no message box titled " + Quoted(title));
   Box box = Read(boxes.front());
   if (box.title != title) {
-    Fail(L"expected a message box titled " + Quoted(title) + L", got " + Quoted(box.title) +
-         L": " + Quoted(box.text));
+    Fail(L"expected a message box titled " + Quoted(title) + L", got " + Quoted(box.title) + L": " +
+         Quoted(box.text));
   }
   return box;
 }
@@ -391,8 +390,8 @@ void Vardigo::ExpectBoxCountFor(std::size_t count, Ms period) {
         const Box box = Read(window);
         found += L" " + Quoted(box.title) + L": " + Quoted(box.text) + L";";
       }
-      Fail(L"expected " + std::to_wstring(count) + L" open message box(es) for " +
-           Seconds(period) + L", found " + std::to_wstring(boxes.size()) + L":" + found);
+      Fail(L"expected " + std::to_wstring(count) + L" open message box(es) for " + Seconds(period) +
+           L", found " + std::to_wstring(boxes.size()) + L":" + found);
     }
     Sleep(20);
   }
@@ -435,8 +434,8 @@ void Vardigo::WaitForEventLines(const std::vector<std::wstring>& lines) {
     const auto now = EventLines();
     if (now == lines) return;
     if (std::chrono::steady_clock::now() >= end) {
-      Fail(L"the event list did not read " + Joined(lines) + L" within " +
-           Seconds(kWindowWait) + L"; it reads " + Joined(now));
+      Fail(L"the event list did not read " + Joined(lines) + L" within " + Seconds(kWindowWait) +
+           L"; it reads " + Joined(now));
     }
     Sleep(20);
   }

@@ -1,9 +1,11 @@
+#include "engine/file_check.h"
+
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
-#include "engine/file_check.h"
 #include "engine/file_props.h"
 #include "platform/failure.h"
 #include "platform/fake/fake_platform.h"
@@ -15,6 +17,7 @@ using namespace vardigo;
 using engine::WatchedFile;
 using test::kProgram;
 using test::PlainFile;
+using A = engine::AlertTexts;  // the texts, one member per event
 
 // Records the reports; a report with `failOn` as text throws instead.
 struct Recorder : engine::Reporter {
@@ -47,8 +50,7 @@ class FileCheck : public testing::TestWithParam<WatchedFile> {
     return GetParam() == WatchedFile::Program ? state.ProgramBase : state.ReferenceBase;
   }
   bool& First() {
-    return GetParam() == WatchedFile::Program ? state.FirstProgramCheck
-                                              : state.FirstReferenceCheck;
+    return GetParam() == WatchedFile::Program ? state.FirstProgramCheck : state.FirstReferenceCheck;
   }
   // Baseline taken from PlainFile(), flag lowered as the cycle would.
   void Watching() {
@@ -58,6 +60,12 @@ class FileCheck : public testing::TestWithParam<WatchedFile> {
     First() = false;
   }
   const engine::AlertTexts& T() const { return engine::TextsFor(GetParam()); }
+  // This file's texts for the named events, in order.
+  std::vector<std::string> Texts(std::initializer_list<std::string_view A::*> events) const {
+    std::vector<std::string> texts;
+    for (auto event : events) texts.emplace_back(T().*event);
+    return texts;
+  }
 
   fake::FakeFileSystem fs;
   engine::WatchState state;
@@ -66,8 +74,8 @@ class FileCheck : public testing::TestWithParam<WatchedFile> {
 
 TEST_P(FileCheck, FirstCheckTakesAllSixFieldsSilently) {
   platform::FindData d = PlainFile();
-  d.dwFileAttributes = platform::attr::kReadOnly | platform::attr::kArchive |
-                       platform::attr::kCompressed;
+  d.dwFileAttributes =
+      platform::attr::kReadOnly | platform::attr::kArchive | platform::attr::kCompressed;
   fs.Put(kProgram, d);
   First() = true;
   Check();
@@ -83,7 +91,7 @@ TEST_P(FileCheck, FirstCheckTakesAllSixFieldsSilently) {
 TEST_P(FileCheck, MissingFileRaisesOnlyTheDeletionAlert) {
   First() = true;
   Check();
-  EXPECT_EQ(reports.deletions, std::vector<std::string>{std::string(T().deletion)});
+  EXPECT_EQ(reports.deletions, Texts({&A::deletion}));
   EXPECT_TRUE(reports.attacks.empty());
   EXPECT_TRUE(state.FilesDeleted);
   EXPECT_EQ(state.AlertText, T().deletion);
@@ -94,42 +102,36 @@ TEST_P(FileCheck, MissingFileRaisesOnlyTheDeletionAlert) {
   // Back again after the flag was lowered: every field differs from empty.
   First() = false;
   platform::FindData d = PlainFile();
-  d.dwFileAttributes = platform::attr::kReadOnly | platform::attr::kCompressed |
-                       platform::attr::kArchive;
+  d.dwFileAttributes =
+      platform::attr::kReadOnly | platform::attr::kCompressed | platform::attr::kArchive;
   fs.Put(kProgram, d);
   reports = {};
   Check();
-  EXPECT_EQ(reports.attacks,
-            (std::vector<std::string>{std::string(T().size), std::string(T().creation),
-                                      std::string(T().modified),
-                                      std::string(T().readOnlyAdded),
-                                      std::string(T().compressed),
-                                      std::string(T().archiveAdded)}));
+  EXPECT_EQ(reports.attacks, Texts({&A::size, &A::creation, &A::modified, &A::readOnlyAdded,
+                                    &A::compressed, &A::archiveAdded}));
 }
 
 // One change at a time: which rule fires and which field moves.
 struct Change {
   const char* name;
   void (*apply)(platform::FindData&);
-  std::string_view engine::AlertTexts::*text;
+  std::string_view A::*text;
 };
 
 const Change kChanges[] = {
-    {"size", [](platform::FindData& d) { d.nFileSizeLow = 1001; }, &engine::AlertTexts::size},
-    {"size_past_4GiB", [](platform::FindData& d) { d.nFileSizeHigh = 1; },
-     &engine::AlertTexts::size},
+    {"size", [](platform::FindData& d) { d.nFileSizeLow = 1001; }, &A::size},
+    {"size_past_4GiB", [](platform::FindData& d) { d.nFileSizeHigh = 1; }, &A::size},
     {"creation",
      [](platform::FindData& d) { d.ftCreationTime = fake::MakeFileTime(2002, 3, 1, 8, 0, 1); },
-     &engine::AlertTexts::creation},
+     &A::creation},
     {"modified",
      [](platform::FindData& d) { d.ftLastWriteTime = fake::MakeFileTime(2003, 3, 5, 9, 7, 3); },
-     &engine::AlertTexts::modified},
+     &A::modified},
     {"read_only_added", [](platform::FindData& d) { d.dwFileAttributes |= 0x1; },
-     &engine::AlertTexts::readOnlyAdded},
-    {"compressed", [](platform::FindData& d) { d.dwFileAttributes |= 0x800; },
-     &engine::AlertTexts::compressed},
+     &A::readOnlyAdded},
+    {"compressed", [](platform::FindData& d) { d.dwFileAttributes |= 0x800; }, &A::compressed},
     {"archive_removed", [](platform::FindData& d) { d.dwFileAttributes &= ~0x20u; },
-     &engine::AlertTexts::archiveRemoved},
+     &A::archiveRemoved},
 };
 
 TEST_P(FileCheck, EachChangeRaisesItsOwnAlertAndMovesOnlyItsField) {
@@ -162,21 +164,14 @@ TEST_P(FileCheck, RulesFireInTheirFixedOrder) {
   d.ftLastWriteTime = fake::MakeFileTime(2011, 1, 1, 0, 0, 0);
   d.dwFileAttributes = platform::attr::kReadOnly | platform::attr::kCompressed;
   Check();
-  EXPECT_EQ(reports.attacks,
-            (std::vector<std::string>{std::string(T().size), std::string(T().creation),
-                                      std::string(T().modified),
-                                      std::string(T().readOnlyAdded),
-                                      std::string(T().compressed),
-                                      std::string(T().archiveRemoved)}));
+  EXPECT_EQ(reports.attacks, Texts({&A::size, &A::creation, &A::modified, &A::readOnlyAdded,
+                                    &A::compressed, &A::archiveRemoved}));
 
   // And the way back: the removal and de-compression texts.
   d.dwFileAttributes = platform::attr::kArchive;
   reports = {};
   Check();
-  EXPECT_EQ(reports.attacks,
-            (std::vector<std::string>{std::string(T().readOnlyRemoved),
-                                      std::string(T().decompressed),
-                                      std::string(T().archiveAdded)}));
+  EXPECT_EQ(reports.attacks, Texts({&A::readOnlyRemoved, &A::decompressed, &A::archiveAdded}));
 }
 
 TEST_P(FileCheck, ChangeUndoneBeforeTheNextCheckRaisesNothing) {
@@ -209,17 +204,14 @@ TEST_P(FileCheck, TextsCompareWithLetterCase) {
   Watching();
   Base().SizeKey = "1000 bytes";
   Check();
-  EXPECT_EQ(reports.attacks, std::vector<std::string>{std::string(T().size)});
+  EXPECT_EQ(reports.attacks, Texts({&A::size}));
 }
 
 TEST_P(FileCheck, SearchFailingAfterTheExistenceTestGivesTheZeroSnapshot) {
   Watching();
   fs.FailSearch(kProgram);
   Check();
-  EXPECT_EQ(reports.attacks,
-            (std::vector<std::string>{std::string(T().size), std::string(T().creation),
-                                      std::string(T().modified),
-                                      std::string(T().archiveRemoved)}));
+  EXPECT_EQ(reports.attacks, Texts({&A::size, &A::creation, &A::modified, &A::archiveRemoved}));
   EXPECT_EQ(Base().SizeKey, "0 Bytes");
   EXPECT_EQ(Base().CreationKey, "1/1/1601 0:0:0");
   EXPECT_EQ(Base().ModifiedKey, "1/1/1601 0:0:0");
@@ -233,7 +225,7 @@ TEST_P(FileCheck, FailureAbandonsTheRestWithMovedFieldsStayingMoved) {
   fs.At(kProgram).dwFileAttributes = 0;
   reports.failOn = T().modified;
   EXPECT_THROW(Check(), platform::Failure);
-  EXPECT_EQ(reports.attacks, std::vector<std::string>{std::string(T().size)});
+  EXPECT_EQ(reports.attacks, Texts({&A::size}));
   EXPECT_EQ(Base().SizeKey, "5 Bytes");
   EXPECT_EQ(Base().ModifiedKey, "5/3/2002 9:7:3");
   EXPECT_TRUE(Base().ArchiveTag) << "rules after the failure did not run";

@@ -23,16 +23,16 @@ TEST_P(SizeTextTest, RendersTheWholeSize) {
             c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SizeTextTest,
-    testing::Values(SizeCase{0, "0 Bytes"}, SizeCase{1000, "1000 Bytes"},
-                    SizeCase{2147483647ULL, "2147483647 Bytes"},
-                    SizeCase{2147483648ULL, "2147483648 Bytes"},
-                    SizeCase{3000000000ULL, "3000000000 Bytes"},
-                    SizeCase{4294967295ULL, "4294967295 Bytes"},
-                    SizeCase{4294967296ULL, "4294967296 Bytes"},
-                    SizeCase{4294967297ULL, "4294967297 Bytes"},
-                    SizeCase{18446744073709551615ULL, "18446744073709551615 Bytes"}));
+INSTANTIATE_TEST_SUITE_P(Table, SizeTextTest,
+                         testing::Values(SizeCase{0, "0 Bytes"}, SizeCase{1000, "1000 Bytes"},
+                                         SizeCase{2147483647ULL, "2147483647 Bytes"},
+                                         SizeCase{2147483648ULL, "2147483648 Bytes"},
+                                         SizeCase{3000000000ULL, "3000000000 Bytes"},
+                                         SizeCase{4294967295ULL, "4294967295 Bytes"},
+                                         SizeCase{4294967296ULL, "4294967296 Bytes"},
+                                         SizeCase{4294967297ULL, "4294967297 Bytes"},
+                                         SizeCase{18446744073709551615ULL,
+                                                  "18446744073709551615 Bytes"}));
 
 TEST(FileTimeKey, DayMonthYearTimeWithoutLeadingZerosOrMilliseconds) {
   fake::FakeFileSystem fs;
@@ -87,12 +87,13 @@ TEST_P(SnapshotTagsTest, EachTagFollowsItsOwnBit) {
   EXPECT_EQ(s.CompressedTag, c.compressed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SnapshotTagsTest,
-    testing::Values(TagCase{0, false, false, false}, TagCase{0x1, true, false, false},
-                    TagCase{0x20, false, true, false}, TagCase{0x800, false, false, true},
-                    TagCase{0x821, true, true, true},
-                    // hidden, system, directory, temporary and others: no tag
-                    TagCase{0xFFFFF7DE, false, false, false}));
+INSTANTIATE_TEST_SUITE_P(Table, SnapshotTagsTest,
+                         testing::Values(TagCase{0, false, false, false},
+                                         TagCase{0x1, true, false, false},
+                                         TagCase{0x20, false, true, false},
+                                         TagCase{0x800, false, false, true},
+                                         TagCase{0x821, true, true, true},
+                                         // hidden, system, directory, temporary and others: no tag
+                                         TagCase{0xFFFFF7DE, false, false, false}));
 
 }  // namespace

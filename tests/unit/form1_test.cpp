@@ -226,19 +226,18 @@ TEST_F(Ticking, ChangesRaiseBoxesInOrderThenTheTickerIsReArmed) {
   rig.files.At(kReference).ftLastWriteTime = fake::MakeFileTime(2020, 1, 2, 3, 4, 5);
   rig.files.At(kProgram).dwFileAttributes |= platform::attr::kReadOnly;
   ASSERT_TRUE(rig.Tick());
-  EXPECT_EQ(rig.journal.lines,
-            (Lines{"timer.arm 1000",
-                   "box error [Possible attack on Ad-aware detected] "
-                   "Ad-aware.exe program file read-only tag has been added!",
-                   "list.load",
-                   "list.append Ad-aware.exe program file read-only tag has been added!",
-                   "box error [Possible attack on Ad-aware detected] "
-                   "Ad-Aware reference file size has changed!",
-                   "list.append Ad-Aware reference file size has changed!",
-                   "box error [Possible attack on Ad-aware detected] "
-                   "Ad-aware reference file modified date has changed!",
-                   "list.append Ad-aware reference file modified date has changed!",
-                   "timer.arm 1000"}));
+  EXPECT_EQ(
+      rig.journal.lines,
+      (Lines{"timer.arm 1000",
+             "box error [Possible attack on Ad-aware detected] "
+             "Ad-aware.exe program file read-only tag has been added!",
+             "list.load", "list.append Ad-aware.exe program file read-only tag has been added!",
+             "box error [Possible attack on Ad-aware detected] "
+             "Ad-Aware reference file size has changed!",
+             "list.append Ad-Aware reference file size has changed!",
+             "box error [Possible attack on Ad-aware detected] "
+             "Ad-aware reference file modified date has changed!",
+             "list.append Ad-aware reference file modified date has changed!", "timer.arm 1000"}));
   EXPECT_EQ(rig.Caption(), "Stop Checking!");
   EXPECT_FALSE(rig.listWindow.visible);
 }
@@ -273,11 +272,11 @@ TEST_F(Ticking, DeletionStopsInOrderOfEffects) {
   ASSERT_TRUE(rig.Tick());
   const std::string del(kProgramTexts.deletion);
   EXPECT_EQ(rig.journal.lines,
-            (Lines{"timer.arm 1000", "box error [Ad-aware file deleted!] " + del,
-                   "list.load", "list.append " + del,
+            (Lines{"timer.arm 1000", "box error [Ad-aware file deleted!] " + del, "list.load",
+                   "list.append " + del,
                    // the reference file is still checked
-                   "timer.disarm", "window.normal", "window.front", "window.show",
-                   "tray.delete", "text 106 := Start Checking!", "list.show",
+                   "timer.disarm", "window.normal", "window.front", "window.show", "tray.delete",
+                   "text 106 := Start Checking!", "list.show",
                    "box information [Vardigo stopped...] Vardigo has stopped because one or "
                    "more Ad-Aware files have been deleted. It is recommended that you "
                    "reinstall Ad-Aware to remove whatever deleted them!"}));
@@ -316,8 +315,8 @@ TEST_F(Ticking, NoTickBeginsWhileAnEarlierOneWaitsOnABox) {
   };
   ASSERT_TRUE(rig.Tick());
   EXPECT_EQ(nested, 2);
-  EXPECT_EQ(rig.BoxTexts(), (Lines{std::string(kProgramTexts.size),
-                                   std::string(kReferenceTexts.size)}));
+  EXPECT_EQ(rig.BoxTexts(),
+            (Lines{std::string(kProgramTexts.size), std::string(kReferenceTexts.size)}));
   // Once the tick is over, the next one runs again.
   rig.boxes.whileOpen = nullptr;
   rig.files.At(kProgram).nFileSizeLow = 2;

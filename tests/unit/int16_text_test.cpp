@@ -35,8 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"  12  ", 12}, Case{"\t3\t", 3}, Case{"32767", 32767}, Case{"-32768", -32768},
         // Fractions round half to even.
         Case{"2.5", 2}, Case{"3.5", 4}, Case{"0.5", 0}, Case{"1.5", 2}, Case{"-2.5", -2},
-        Case{"-3.5", -4}, Case{"2.4999", 2}, Case{"2.50001", 3}, Case{"2.5000", 2},
-        Case{".5", 0}, Case{".6", 1}, Case{"5.", 5}, Case{"-0.4", 0},
+        Case{"-3.5", -4}, Case{"2.4999", 2}, Case{"2.50001", 3}, Case{"2.5000", 2}, Case{".5", 0},
+        Case{".6", 1}, Case{"5.", 5}, Case{"-0.4", 0},
         // The range applies after rounding.
         Case{"32767.4", 32767}, Case{"32767.5", std::nullopt}, Case{"32768", std::nullopt},
         Case{"-32768.5", -32768}, Case{"-32768.6", std::nullopt}, Case{"-32769", std::nullopt},

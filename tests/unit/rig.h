@@ -38,9 +38,8 @@ struct Rig {
   fake::FakeProcess process{journal};
   engine::WatchState state;
   platform::NotifyIconData trayIcon;
-  ui::Form1 form1{{files, boxes, dialog, Timer1, tray, window, form2, random, process},
-                  state,
-                  trayIcon};
+  ui::Form1 form1{
+      {files, boxes, dialog, Timer1, tray, window, form2, random, process}, state, trayIcon};
 
   Rig() { window.SetEvents(&form1); }
 

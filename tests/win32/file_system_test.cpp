@@ -132,7 +132,10 @@ TEST_F(RealFiles, PresenceCountsHiddenFilesAndDirectoriesButNotMissingOnes) {
 TEST_F(RealFiles, NameWithoutAnAnsiFormFailsRatherThanMatchingAnother) {
   // A stand-in '?' would be a wildcard matching "xAd.exe" below.
   MakeFile(L"xAd.exe", 5);
-  const std::string path = MakeFile(L"\x4E2D" L"Ad.exe", 7);
+  const std::string path = MakeFile(
+      L"\x4E2D"
+      L"Ad.exe",
+      7);
   EXPECT_FALSE(fs_.DirEntry(path, engine::kPresenceMask).empty());
   EXPECT_THROW(engine::TakeSnapshot(fs_, path), platform::Failure);
 }
