@@ -409,21 +409,30 @@ HWND Vardigo::EventsControl(int id) const {
 }
 
 std::vector<std::wstring> Vardigo::EventLines() const {
-  std::vector<std::wstring> lines;
-  HWND events = Events();
-  if (!events) return lines;
-  HWND list = GetDlgItem(events, events_id::List);
-  if (!list) Fail(L"the event list window has no list");
-  const auto count = Send(list, LB_GETCOUNT, 0, 0);
-  for (LRESULT i = 0; i < count; ++i) {
-    const auto length = Send(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
-    if (length < 0) Fail(L"cannot read event line " + std::to_wstring(i));
-    std::wstring line(static_cast<std::size_t>(length) + 1, L'\0');
-    Send(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(line.data()));
-    line.resize(static_cast<std::size_t>(length));
-    lines.push_back(line);
+  // The list may change between the count and the items; read it again then.
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    std::vector<std::wstring> lines;
+    HWND events = Events();
+    if (!events) return lines;
+    HWND list = GetDlgItem(events, events_id::List);
+    if (!list) Fail(L"the event list window has no list");
+    const auto count = Send(list, LB_GETCOUNT, 0, 0);
+    bool changed = count < 0;
+    for (LRESULT i = 0; i < count && !changed; ++i) {
+      const auto length = Send(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+      if (length < 0) {
+        changed = true;
+        break;
+      }
+      std::wstring line(static_cast<std::size_t>(length) + 1, L'\0');
+      Send(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(line.data()));
+      line.resize(static_cast<std::size_t>(length));
+      lines.push_back(line);
+    }
+    if (!changed && Send(list, LB_GETCOUNT, 0, 0) == count) return lines;
+    Sleep(20);
   }
-  return lines;
+  Fail(L"the event list kept changing while it was read");
 }
 
 void Vardigo::ClickEvents(int id) { PostMessageW(EventsControl(id), BM_CLICK, 0, 0); }
