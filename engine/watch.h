@@ -34,9 +34,4 @@ struct WatchState {
 
 enum class WatchedFile { Program, Reference };
 
-// For test names and messages.
-inline const char* NameOf(WatchedFile file) {
-  return file == WatchedFile::Program ? "Program" : "Reference";
-}
-
 }  // namespace vardigo::engine

@@ -47,8 +47,6 @@ class Form1 : public platform::FormEvents, public engine::Reporter {
   void ReportAttack(std::string_view text) override;
   void ReportDeletion(std::string_view text) override;
 
-  bool IconShown() const { return iconShown_; }
-
  private:
   void StartStop();
   bool ParseInterval();

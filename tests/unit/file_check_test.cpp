@@ -37,6 +37,9 @@ struct Recorder : engine::Reporter {
 }  // namespace
 
 namespace vardigo::engine {
+const char* NameOf(WatchedFile file) {
+  return file == WatchedFile::Program ? "Program" : "Reference";
+}
 void PrintTo(WatchedFile file, std::ostream* os) { *os << NameOf(file); }
 }  // namespace vardigo::engine
 
