@@ -42,7 +42,7 @@ const platform::ControlSpec* FindControl(const platform::FormSpec& spec, int id)
 
 FormWindow::FormWindow(HINSTANCE instance, const platform::FormSpec& spec, const wchar_t* className,
                        HICON icon)
-    : instance_(instance), spec_(spec), className_(className), icon_(icon) {
+    : instance_(instance), spec_(spec), className_(className) {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = &FormWindow::Proc;

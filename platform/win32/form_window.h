@@ -42,7 +42,6 @@ class FormWindow {
   const platform::FormSpec& spec_;
   platform::FormEvents* events_ = nullptr;
   const wchar_t* className_;
-  HICON icon_;
   HWND hwnd_ = nullptr;
   int dpi_ = 96;
   HFONT font_ = nullptr;

@@ -1,12 +1,13 @@
 #!/bin/sh
 # Test fixtures for the Wine-run tests: a private X display and a private Wine
 # prefix, both inside the build tree.
-#   fixture.sh start STATE_DIR WINE_RUN   start Xvfb, then initialise the prefix
-#   fixture.sh stop STATE_DIR WINE_RUN    stop the prefix's wineserver and Xvfb
+#   fixture.sh start STATE_DIR WINE_RUN PREFIX   start Xvfb, then initialise the prefix
+#   fixture.sh stop STATE_DIR WINE_RUN PREFIX    stop the prefix's wineserver and Xvfb
+# WINE_RUN is the tree's wine-run.sh, which runs programs in PREFIX on the
+# display written into STATE_DIR.
 set -eu
-action=$1 state=$2 wine_run=$3
+action=$1 state=$2 wine_run=$3 prefix=$4
 mkdir -p "$state"
-prefix=$(sed -n 's/^export WINEPREFIX="\(.*\)"$/\1/p' "$wine_run")
 
 stop_xvfb() {
   if [ -f "$state/xvfb.pid" ]; then
