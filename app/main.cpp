@@ -39,8 +39,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   win32::Win32Process process;
   platform::ClockRandom random;
 
-  win32::MainForm mainWindow(instance, ui::kForm1Spec, icon);
-  win32::ListForm listWindow(instance, ui::kForm2Spec, ui::form2::List, icon);
+  win32::Win32MainWindow mainWindow(instance, ui::kForm1Spec, icon);
+  win32::Win32ListWindow listWindow(instance, ui::kForm2Spec, ui::form2::List, icon);
   platform::Ticker timer1(mainWindow);
 
   ui::Form2 form2(listWindow);

@@ -1,6 +1,7 @@
 #include "engine/file_check.h"
 
-#include "engine/file_props.h"
+#include "engine/file_prop_check.h"
+#include "engine/snapshot.h"
 
 namespace vardigo::engine {
 
@@ -18,6 +19,7 @@ constexpr AlertTexts kProgramTexts{
     "Ad-aware.exe program file has become de-compressed!",
     "Ad-aware.exe program file archive tag has been added!",
     "Ad-aware program file archive tag has been removed!",
+    "Ad-aware.exe program file cannot be checked: ",
 };
 
 constexpr AlertTexts kReferenceTexts{
@@ -32,19 +34,21 @@ constexpr AlertTexts kReferenceTexts{
     "Ad-aware reference file has become de-compressed!",
     "Ad-aware reference file archive tag has been added!",
     "Ad-aware reference file archive tag has been removed!",
+    "Ad-aware reference file cannot be checked: ",
 };
 
 struct FileFields {
   FileSnapshot& now;
   FileSnapshot& base;
   bool firstCheck;
+  bool& lookupFailing;
 };
 
 FileFields FieldsFor(WatchedFile file, WatchState& s) {
   if (file == WatchedFile::Program) {
-    return {s.ProgramNow, s.ProgramBase, s.FirstProgramCheck};
+    return {s.ProgramNow, s.ProgramBase, s.FirstProgramCheck, s.ProgramLookupFailing};
   }
-  return {s.ReferenceNow, s.ReferenceBase, s.FirstReferenceCheck};
+  return {s.ReferenceNow, s.ReferenceBase, s.FirstReferenceCheck, s.ReferenceLookupFailing};
 }
 
 }  // namespace
@@ -53,53 +57,59 @@ const AlertTexts& TextsFor(WatchedFile file) {
   return file == WatchedFile::Program ? kProgramTexts : kReferenceTexts;
 }
 
-void CheckFile(WatchedFile file, WatchState& state, platform::FileSystem& fs, Reporter& reporter) {
+CheckOutcome CheckFile(WatchedFile file, WatchState& state, platform::FileSystem& fs,
+                       Reporter& reporter) {
   const AlertTexts& texts = TextsFor(file);
-  auto [now, base, firstCheck] = FieldsFor(file, state);
+  auto [now, base, firstCheck, lookupFailing] = FieldsFor(file, state);
 
-  if (fs.DirEntry(state.WatchPath, kPresenceMask).empty()) {
+  const platform::Entry entry = GetFileProps(fs, state.WatchPath);
+  if (entry.status == platform::EntryStatus::Failed) {
+    if (!lookupFailing) {
+      state.AlertText = std::string(texts.cannotCheck) + entry.error;
+      // Told once: a box that could not be shown is tried again next time.
+      lookupFailing = reporter.ReportAttack(state.AlertText);
+    }
+    return CheckOutcome::Failed;
+  }
+  lookupFailing = false;
+
+  if (entry.status == platform::EntryStatus::Missing) {
     state.AlertText = texts.deletion;
-    reporter.ReportDeletion(state.AlertText);
     state.FilesDeleted = true;
-    return;
+    return reporter.ReportDeletion(state.AlertText) ? CheckOutcome::Missing
+                                                    : CheckOutcome::Abandoned;
   }
 
-  now = TakeSnapshot(fs, state.WatchPath);
+  now = SnapshotOf(fs, entry.data);
   if (firstCheck) {
     base = now;
-    return;
+    return CheckOutcome::Compared;
   }
 
-  // Raise, then move that one field: a failure in a later rule leaves the
-  // earlier fields moved.
-  auto raise = [&](std::string_view text) {
+  // Raise, then move that one field. An alert that cannot be shown ends the
+  // check: earlier fields stay moved, the rest are found again next time.
+  bool shown = true;
+  auto rule = [&](bool fires, std::string_view text, auto move) {
+    if (!shown || !fires) return;
     state.AlertText = text;
-    reporter.ReportAttack(state.AlertText);
+    shown = reporter.ReportAttack(state.AlertText);
+    if (shown) move();
   };
-  if (now.SizeKey != base.SizeKey) {
-    raise(texts.size);
-    base.SizeKey = now.SizeKey;
-  }
-  if (now.CreationKey != base.CreationKey) {
-    raise(texts.creation);
-    base.CreationKey = now.CreationKey;
-  }
-  if (now.ModifiedKey != base.ModifiedKey) {
-    raise(texts.modified);
-    base.ModifiedKey = now.ModifiedKey;
-  }
-  if (base.ReadOnlyTag != now.ReadOnlyTag) {
-    raise(base.ReadOnlyTag ? texts.readOnlyRemoved : texts.readOnlyAdded);
-    base.ReadOnlyTag = now.ReadOnlyTag;
-  }
-  if (base.CompressedTag != now.CompressedTag) {
-    raise(now.CompressedTag ? texts.compressed : texts.decompressed);
-    base.CompressedTag = now.CompressedTag;
-  }
-  if (base.ArchiveTag != now.ArchiveTag) {
-    raise(base.ArchiveTag ? texts.archiveRemoved : texts.archiveAdded);
-    base.ArchiveTag = now.ArchiveTag;
-  }
+  rule(now.SizeKey != base.SizeKey, texts.size, [&] { base.SizeKey = now.SizeKey; });
+  rule(now.CreationKey != base.CreationKey, texts.creation,
+       [&] { base.CreationKey = now.CreationKey; });
+  rule(now.ModifiedKey != base.ModifiedKey, texts.modified,
+       [&] { base.ModifiedKey = now.ModifiedKey; });
+  rule(base.ReadOnlyTag != now.ReadOnlyTag,
+       base.ReadOnlyTag ? texts.readOnlyRemoved : texts.readOnlyAdded,
+       [&] { base.ReadOnlyTag = now.ReadOnlyTag; });
+  rule(base.CompressedTag != now.CompressedTag,
+       now.CompressedTag ? texts.compressed : texts.decompressed,
+       [&] { base.CompressedTag = now.CompressedTag; });
+  rule(base.ArchiveTag != now.ArchiveTag,
+       base.ArchiveTag ? texts.archiveRemoved : texts.archiveAdded,
+       [&] { base.ArchiveTag = now.ArchiveTag; });
+  return shown ? CheckOutcome::Compared : CheckOutcome::Abandoned;
 }
 
 }  // namespace vardigo::engine

@@ -7,12 +7,13 @@
 
 namespace vardigo::engine {
 
-// The two alert operations. Each returns once the user has dismissed its box.
+// The two alert operations. Each returns once the user has dismissed its box,
+// false when the box could not be shown.
 class Reporter {
  public:
   virtual ~Reporter() = default;
-  virtual void ReportAttack(std::string_view text) = 0;
-  virtual void ReportDeletion(std::string_view text) = 0;
+  virtual bool ReportAttack(std::string_view text) = 0;
+  virtual bool ReportDeletion(std::string_view text) = 0;
 };
 
 struct AlertTexts {
@@ -26,23 +27,31 @@ struct AlertTexts {
   std::string_view decompressed;
   std::string_view archiveAdded;
   std::string_view archiveRemoved;
+  std::string_view cannotCheck;  // Windows' reason follows
 };
 
 const AlertTexts& TextsFor(WatchedFile file);
 
-// Entries of every kind count as present, hidden, system and directories too.
-inline constexpr std::uint32_t kPresenceMask = 55;
+enum class CheckOutcome {
+  Compared,   // the entry was read: baseline taken or compared
+  Missing,    // reported as deleted
+  Failed,     // the lookup could not answer; the baseline is untouched
+  Abandoned,  // an alert could not be shown; the rest waits for the next check
+};
 
-// Checks state.WatchPath as `file`. A platform Failure escapes and abandons
-// the rest of the check; baseline fields already moved stay moved.
-void CheckFile(WatchedFile file, WatchState& state, platform::FileSystem& fs, Reporter& reporter);
+// Checks state.WatchPath as `file`. Baseline fields already moved when an
+// alert fails stay moved; the unreported ones are found again next time.
+CheckOutcome CheckFile(WatchedFile file, WatchState& state, platform::FileSystem& fs,
+                       Reporter& reporter);
 
-inline void CheckProgramFile(WatchState& state, platform::FileSystem& fs, Reporter& reporter) {
-  CheckFile(WatchedFile::Program, state, fs, reporter);
+inline CheckOutcome CheckProgramFile(WatchState& state, platform::FileSystem& fs,
+                                     Reporter& reporter) {
+  return CheckFile(WatchedFile::Program, state, fs, reporter);
 }
 
-inline void CheckReferenceFile(WatchState& state, platform::FileSystem& fs, Reporter& reporter) {
-  CheckFile(WatchedFile::Reference, state, fs, reporter);
+inline CheckOutcome CheckReferenceFile(WatchState& state, platform::FileSystem& fs,
+                                       Reporter& reporter) {
+  return CheckFile(WatchedFile::Reference, state, fs, reporter);
 }
 
 }  // namespace vardigo::engine

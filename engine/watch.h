@@ -27,6 +27,10 @@ struct WatchState {
   FileSnapshot ReferenceNow, ReferenceBase;
   bool FirstProgramCheck = false;
   bool FirstReferenceCheck = false;
+  // Raised while the file's lookup keeps failing, so the user hears of it
+  // once per episode, not once per tick.
+  bool ProgramLookupFailing = false;
+  bool ReferenceLookupFailing = false;
   bool FilesDeleted = false;
   std::int16_t ScanInterval = 0;
   std::string AlertText;

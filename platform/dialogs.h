@@ -15,12 +15,17 @@ enum class BoxStyle : int {
 
 inline constexpr std::string_view kAppTitle = "Vardigo";
 
+// The title a box shows: its own, or the application's when it has none.
+constexpr std::string_view BoxTitle(std::string_view title) {
+  return title.empty() ? kAppTitle : title;
+}
+
 class MessageBoxes {
  public:
   virtual ~MessageBoxes() = default;
-  // Modal, a single OK button; returns once dismissed. An empty title shows
-  // kAppTitle.
-  virtual void Show(std::string_view text, BoxStyle style, std::string_view title = {}) = 0;
+  // Modal, a single OK button; returns once dismissed, false when the box
+  // could not be shown at all.
+  virtual bool Show(std::string_view text, BoxStyle style, std::string_view title = {}) = 0;
 };
 
 struct ChooserSettings {

@@ -39,21 +39,34 @@ inline constexpr std::uint32_t kTemporary = 0x100;
 inline constexpr std::uint32_t kCompressed = 0x800;
 }  // namespace attr
 
+// An entry counts when its hidden, system and directory bits all lie within
+// `mask`; every other bit plays no part. The fake and the Win32 layer share it.
+constexpr bool MatchesMask(std::uint32_t attributes, std::uint32_t mask) {
+  constexpr std::uint32_t kFiltered = attr::kHidden | attr::kSystem | attr::kDirectory;
+  return (attributes & kFiltered & ~mask) == 0;
+}
+
+enum class EntryStatus {
+  Found,    // `data` holds the entry
+  Missing,  // the search answered: nothing there
+  Failed,   // the search could not answer; `error` says why
+};
+
+struct Entry {
+  EntryStatus status = EntryStatus::Missing;
+  FindData data;      // all zero unless Found
+  std::string error;  // Windows' own message, without trailing blanks or line breaks
+};
+
 // Paths are UTF-8 throughout the core.
 class FileSystem {
  public:
-  using SearchHandle = std::intptr_t;
-  static constexpr SearchHandle kNoSearch = -1;
-
   virtual ~FileSystem() = default;
 
-  // Name of the first entry at `path` whose hidden/system/directory bits all
-  // lie within `mask`, or empty text. Throws Failure when the path is refused.
-  virtual std::string DirEntry(std::string_view path, std::uint32_t mask) = 0;
-
-  // FindFirstFileA: fills `data` and returns an open search, or kNoSearch.
-  virtual SearchHandle FindFirst(std::string_view path, FindData& data) = 0;
-  virtual void FindClose(SearchHandle search) = 0;
+  // One directory search of `path`: the first entry that matches `mask`. A
+  // search that cannot run is Failed, never Missing, so a locked folder is not
+  // taken for a deleted file or for an unchanged one.
+  virtual Entry Lookup(std::string_view path, std::uint32_t mask) = 0;
 
   // FileTimeToSystemTime, UTC in and out; a time it cannot convert gives zeros.
   virtual SystemTime ToSystemTime(const FileTime& time) = 0;

@@ -29,12 +29,24 @@ class Ticker {
   // A period of 0 gives no ticks even when enabled.
   bool Ticking() const { return enabled_ && period_ > 0; }
 
+  // Between BeginTick and EndTick, assignments only take note and the backend
+  // is left alone: a timer that has just fired has already restarted its
+  // countdown, so a tick that neither waits nor changes the period costs no
+  // call at all. Pause disarms the backend until EndTick, which brings the
+  // backend to what is then in force, counting from that moment.
+  void BeginTick();
+  void Pause();
+  void EndTick();
+
  private:
   void Apply();
 
   TimerBackend& backend_;
   std::int64_t period_ = 0;
   bool enabled_ = false;
+  std::int64_t armedPeriod_ = 0;  // what the backend runs now; 0 when disarmed
+  bool inTick_ = false;
+  bool restart_ = false;  // an assignment during the tick asks for a fresh countdown
 };
 
 }  // namespace vardigo::platform

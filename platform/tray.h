@@ -23,8 +23,9 @@ enum class TrayMessage : std::uint32_t { Add = 0, Delete = 2 };
 class Tray {
  public:
   virtual ~Tray() = default;
-  // Shell_NotifyIconA; its result is of no interest to any caller.
-  virtual void Notify(TrayMessage message, const NotifyIconData& data) = 0;
+  // Shell_NotifyIconA: whether the shell took the record. The program itself
+  // goes on either way.
+  virtual bool Notify(TrayMessage message, const NotifyIconData& data) = 0;
 };
 
 }  // namespace vardigo::platform

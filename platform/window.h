@@ -54,7 +54,8 @@ class MainWindow {
   virtual void Hide() = 0;
   virtual void Repaint() = 0;
   virtual WindowState State() const = 0;
-  // Raises OnResize before it returns.
+  // Raises OnResize before it returns when the state changes; setting the
+  // state the window already has is no resize, as on Windows.
   virtual void SetState(WindowState state) = 0;
   virtual void BringToFront() = 0;  // SetForegroundWindow
   virtual Handle WindowHandle() const = 0;

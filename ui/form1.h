@@ -1,6 +1,7 @@
 #pragma once
-// The main window's behaviour: the load sequence, every handler, the watch
-// cycle's start/stop and tick, and the trip to the notification area.
+// The main window's behaviour. form1.cpp: the load sequence, the simple
+// handlers and the two alert operations; watch_cycle.cpp: Start/Stop and the
+// tick; tray_minimize.cpp: the trip to the notification area and back.
 #include <string_view>
 
 #include "engine/file_check.h"
@@ -44,25 +45,29 @@ class Form1 : public platform::FormEvents, public engine::Reporter {
   void OnTick() override;
   void OnShellRestart() override;
 
-  void ReportAttack(std::string_view text) override;
-  void ReportDeletion(std::string_view text) override;
+  bool ReportAttack(std::string_view text) override;
+  bool ReportDeletion(std::string_view text) override;
 
  private:
   void StartStop();
   bool ParseInterval();
   void ApplyPeriod();
+  void CheckBothFiles();
   void StopSequence();
   void RestoreFromTray();
   void AddIcon();
   void RemoveIcon();
-  void Report(std::string_view text, std::string_view title);
+  bool Report(std::string_view text, std::string_view title);
+  // Every box goes through here: a box shown during a tick pauses the ticker,
+  // so nothing wakes the program while the user reads it.
+  bool Box(std::string_view text, platform::BoxStyle style, std::string_view title = {});
 
   Form1Services s_;
   engine::WatchState& state_;
   platform::NotifyIconData& trayIcon_;
   bool iconShown_ = false;
-  // A tick waits on message boxes, and the chooser is modal too; the modal
-  // loops still deliver timer messages, which must not start another tick.
+  // The modal loops of a box or of the chooser still deliver timer messages
+  // already queued, which must not start another tick.
   bool ticking_ = false;
   bool choosing_ = false;
 };

@@ -8,19 +8,15 @@ void Form2::EnsureLoaded() {
   if (loaded_) return;
   window_.Load();
   loaded_ = true;
-  visible_ = false;
-  items_.clear();
 }
 
 void Form2::Append(std::string_view text) {
   EnsureLoaded();
-  items_.emplace_back(text);
   window_.Append(text);
 }
 
 void Form2::Show() {
   EnsureLoaded();
-  visible_ = true;
   window_.SetVisible(true);
 }
 
@@ -28,24 +24,19 @@ void Form2::Unload() {
   if (!loaded_) return;
   window_.Unload();
   loaded_ = false;
-  visible_ = false;
-  items_.clear();
 }
 
 void Form2::OnClick(int control) {
   if (!loaded_) return;
   if (control == form2::Command2) {
-    items_.clear();
     window_.Clear();
   } else if (control == form2::Command1) {
-    visible_ = false;
     window_.SetVisible(false);
   }
 }
 
 void Form2::OnCloseBox() {
   if (!loaded_) return;
-  visible_ = false;
   window_.SetVisible(false);
   Unload();
 }

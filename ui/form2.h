@@ -1,8 +1,6 @@
 #pragma once
 // The event list window: its entries live exactly as long as it stays loaded.
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/window.h"
 
@@ -20,17 +18,11 @@ class Form2 : public platform::FormEvents {
   void OnClick(int control) override;
   void OnCloseBox() override;
 
-  bool Loaded() const { return loaded_; }
-  bool Visible() const { return visible_; }
-  const std::vector<std::string>& Items() const { return items_; }
-
  private:
   void EnsureLoaded();
 
   platform::ListWindow& window_;
   bool loaded_ = false;
-  bool visible_ = false;
-  std::vector<std::string> items_;
 };
 
 }  // namespace vardigo::ui

@@ -33,11 +33,4 @@ void BuildTrayTip(platform::NotifyIconData& icon, platform::Random& random) {
   icon.szTip.fill(' ');
   std::copy(tip.begin(), tip.end(), icon.szTip.begin());
 }
-
-std::string TipText(const platform::NotifyIconData& icon) {
-  const auto nul = std::find(icon.szTip.begin(), icon.szTip.end(), '\0');
-  const auto end = nul == icon.szTip.end() ? nul : nul + 1;
-  return std::string(icon.szTip.begin(), end);
-}
-
 }  // namespace vardigo::ui

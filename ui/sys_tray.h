@@ -1,6 +1,6 @@
 #pragma once
 // Filling the notification-area record and its randomised tooltip.
-#include <string>
+#include <cstdint>
 
 #include "platform/random.h"
 #include "platform/tray.h"
@@ -14,8 +14,5 @@ void FillTrayIcon(platform::NotifyIconData& icon, const platform::MainWindow& wi
 
 // " N1-Vardigo-N2 " and a NUL, left-justified in szTip, blanks after.
 void BuildTrayTip(platform::NotifyIconData& icon, platform::Random& random);
-
-// The tooltip up to and including its NUL, as the shell will show it.
-std::string TipText(const platform::NotifyIconData& icon);
 
 }  // namespace vardigo::ui

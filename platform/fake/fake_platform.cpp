@@ -1,6 +1,5 @@
 #include "platform/fake/fake_platform.h"
 
-#include "platform/failure.h"
 
 namespace vardigo::fake {
 
@@ -32,11 +31,6 @@ void CivilFromDays(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d) {
   y = static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2);
 }
 
-std::string BaseName(std::string_view path) {
-  const auto slash = path.find_last_of("\\/");
-  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
-
 const char* StyleName(platform::BoxStyle style) {
   switch (style) {
     case platform::BoxStyle::Plain:
@@ -63,34 +57,22 @@ platform::FileTime MakeFileTime(int year, int month, int day, int hour, int minu
   return {static_cast<std::uint32_t>(ticks), static_cast<std::uint32_t>(ticks >> 32)};
 }
 
-std::string FakeFileSystem::DirEntry(std::string_view path, std::uint32_t mask) {
-  if (refused_.count(path)) throw platform::Failure("path refused");
-  const auto it = entries_.find(path);
-  if (it == entries_.end()) return {};
-  constexpr std::uint32_t kFiltered =
-      platform::attr::kHidden | platform::attr::kSystem | platform::attr::kDirectory;
-  if ((it->second.dwFileAttributes & kFiltered & ~mask) != 0) return {};
-  return BaseName(path);
-}
-
-platform::FileSystem::SearchHandle FakeFileSystem::FindFirst(std::string_view path,
-                                                             platform::FindData& data) {
-  ++searches;
-  const auto it = entries_.find(path);
-  if (it == entries_.end() || failedSearches_.count(path)) {
-    // Windows leaves the record undefined on failure: make that visible.
-    data.dwFileAttributes = 0xDEADBEEF;
-    data.nFileSizeLow = 0xDEADBEEF;
-    return kNoSearch;
+platform::Entry FakeFileSystem::Lookup(std::string_view path, std::uint32_t mask) {
+  ++lookups;
+  if (onLookup) onLookup(path);
+  platform::Entry entry;
+  if (const auto failing = failing_.find(path); failing != failing_.end()) {
+    entry.status = platform::EntryStatus::Failed;
+    entry.error = failing->second;
+    return entry;
   }
-  data = it->second;
-  open.insert(next_);
-  return next_++;
-}
-
-void FakeFileSystem::FindClose(SearchHandle search) {
-  closed.push_back(search);
-  open.erase(search);
+  const auto it = entries_.find(path);
+  if (it == entries_.end() || !platform::MatchesMask(it->second.dwFileAttributes, mask)) {
+    return entry;
+  }
+  entry.status = platform::EntryStatus::Found;
+  entry.data = it->second;
+  return entry;
 }
 
 platform::SystemTime FakeFileSystem::ToSystemTime(const platform::FileTime& time) {
@@ -113,12 +95,16 @@ platform::SystemTime FakeFileSystem::ToSystemTime(const platform::FileTime& time
   return t;
 }
 
-void FakeBoxes::Show(std::string_view text, platform::BoxStyle style, std::string_view title) {
-  if (!failOn.empty() && text == failOn) throw platform::Failure("message box failed");
-  Box box{std::string(text), style, std::string(title.empty() ? platform::kAppTitle : title)};
+bool FakeBoxes::Show(std::string_view text, platform::BoxStyle style, std::string_view title) {
+  if (!failOn.empty() && text == failOn) {
+    journal_.Add("box failed " + std::string(text));
+    return false;
+  }
+  Box box{std::string(text), style, std::string(platform::BoxTitle(title))};
   journal_.Add(std::string("box ") + StyleName(style) + " [" + box.title + "] " + box.text);
   shown.push_back(box);
   if (whileOpen) whileOpen(box);
+  return true;
 }
 
 platform::ChooserResult FakeChooser::Show() {
@@ -144,14 +130,16 @@ void FakeTimer::Disarm() {
   armed = false;
 }
 
-void FakeTray::Notify(platform::TrayMessage message, const platform::NotifyIconData& data) {
+bool FakeTray::Notify(platform::TrayMessage message, const platform::NotifyIconData& data) {
   calls.emplace_back(message, data);
   iconPresent = message == platform::TrayMessage::Add;
   journal_.Add(message == platform::TrayMessage::Add ? "tray.add" : "tray.delete");
+  return true;
 }
 
-FakeMainWindow::FakeMainWindow(Journal& journal, const platform::FormSpec& spec)
-    : journal_(journal) {
+FakeMainWindow::FakeMainWindow(Journal& journal, const platform::FormSpec& spec,
+                               std::map<int, std::string> names)
+    : journal_(journal), names_(std::move(names)) {
   for (const auto& control : spec.controls) texts_[control.id] = std::string(control.text);
 }
 
@@ -166,14 +154,18 @@ void FakeMainWindow::Hide() {
 }
 
 void FakeMainWindow::SetState(platform::WindowState state) {
-  state_ = state;
   journal_.Add(state == platform::WindowState::Minimized ? "window.minimize" : "window.normal");
+  // As on Windows: a state the window already has is no resize.
+  if (state == state_) return;
+  state_ = state;
   if (events_) events_->OnResize();
 }
 
 void FakeMainWindow::SetText(int control, std::string_view text) {
   texts_.at(control) = std::string(text);
-  journal_.Add("text " + std::to_string(control) + " := " + std::string(text));
+  const auto name = names_.find(control);
+  journal_.Add("text " + (name == names_.end() ? std::to_string(control) : name->second) + " := " +
+               std::string(text));
 }
 
 void FakeListWindow::Load() {

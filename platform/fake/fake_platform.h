@@ -34,25 +34,21 @@ class FakeFileSystem : public platform::FileSystem {
   void Put(const std::string& path, const platform::FindData& data) { entries_[path] = data; }
   void Remove(const std::string& path) { entries_.erase(path); }
   platform::FindData& At(const std::string& path) { return entries_.at(path); }
-  // DirEntry throws Failure for this path.
-  void Refuse(const std::string& path) { refused_.insert(path); }
-  // The entry is there, but FindFirst finds nothing.
-  void FailSearch(const std::string& path) { failedSearches_.insert(path); }
+  // Lookups of this path fail with this message until Restore.
+  void Fail(const std::string& path, std::string message) { failing_[path] = std::move(message); }
+  void Restore(const std::string& path) { failing_.erase(path); }
+  // Runs at the start of every lookup, so a test can change the files under
+  // a check in progress.
+  std::function<void(std::string_view path)> onLookup;
 
-  std::string DirEntry(std::string_view path, std::uint32_t mask) override;
-  SearchHandle FindFirst(std::string_view path, platform::FindData& data) override;
-  void FindClose(SearchHandle search) override;
+  platform::Entry Lookup(std::string_view path, std::uint32_t mask) override;
   platform::SystemTime ToSystemTime(const platform::FileTime& time) override;
 
-  int searches = 0;
-  std::vector<SearchHandle> closed;  // every handle given to FindClose
-  std::set<SearchHandle> open;       // handles returned and not yet closed
+  int lookups = 0;
 
  private:
   std::map<std::string, platform::FindData, std::less<>> entries_;
-  std::set<std::string, std::less<>> refused_;
-  std::set<std::string, std::less<>> failedSearches_;
-  SearchHandle next_ = 100;
+  std::map<std::string, std::string, std::less<>> failing_;
 };
 
 struct Box {
@@ -64,12 +60,12 @@ struct Box {
 class FakeBoxes : public platform::MessageBoxes {
  public:
   explicit FakeBoxes(Journal& journal) : journal_(journal) {}
-  void Show(std::string_view text, platform::BoxStyle style, std::string_view title) override;
+  bool Show(std::string_view text, platform::BoxStyle style, std::string_view title) override;
 
   std::vector<Box> shown;
   // Runs while the box is open, before it is dismissed.
   std::function<void(const Box&)> whileOpen;
-  // A box with this text fails instead of showing.
+  // A box with this text cannot be shown.
   std::string failOn;
 
  private:
@@ -112,7 +108,7 @@ class FakeTimer : public platform::TimerBackend {
 class FakeTray : public platform::Tray {
  public:
   explicit FakeTray(Journal& journal) : journal_(journal) {}
-  void Notify(platform::TrayMessage message, const platform::NotifyIconData& data) override;
+  bool Notify(platform::TrayMessage message, const platform::NotifyIconData& data) override;
 
   std::vector<std::pair<platform::TrayMessage, platform::NotifyIconData>> calls;
   bool iconPresent = false;
@@ -123,7 +119,9 @@ class FakeTray : public platform::Tray {
 
 class FakeMainWindow : public platform::MainWindow {
  public:
-  FakeMainWindow(Journal& journal, const platform::FormSpec& spec);
+  // `names` gives each control id the name the journal writes for it.
+  FakeMainWindow(Journal& journal, const platform::FormSpec& spec,
+                 std::map<int, std::string> names);
   void SetEvents(platform::FormEvents* events) { events_ = events; }
 
   void Show() override;
@@ -144,6 +142,7 @@ class FakeMainWindow : public platform::MainWindow {
   platform::FormEvents* events_ = nullptr;
   platform::WindowState state_ = platform::WindowState::Normal;
   std::map<int, std::string> texts_;
+  std::map<int, std::string> names_;
 };
 
 class FakeListWindow : public platform::ListWindow {

@@ -4,21 +4,18 @@
 
 #include <vector>
 
-#include "platform/failure.h"
 #include "platform/win32/text.h"
 
 namespace vardigo::win32 {
 
-void Win32MessageBoxes::Show(std::string_view text, platform::BoxStyle style,
+bool Win32MessageBoxes::Show(std::string_view text, platform::BoxStyle style,
                              std::string_view title) {
-  const std::wstring caption = Widen(title.empty() ? platform::kAppTitle : title);
+  const std::wstring caption = Widen(platform::BoxTitle(title));
   // No owner and task-modal: every window of ours waits, and the box comes to
   // the front even while the main window sits hidden in the notification area.
   const UINT flags =
       static_cast<UINT>(style) | MB_OK | MB_TASKMODAL | MB_SETFOREGROUND | MB_TOPMOST;
-  if (MessageBoxW(nullptr, Widen(text).c_str(), caption.c_str(), flags) == 0) {
-    throw platform::Failure("message box failed");
-  }
+  return MessageBoxW(nullptr, Widen(text).c_str(), caption.c_str(), flags) != 0;
 }
 
 namespace {

@@ -9,7 +9,7 @@ namespace vardigo::win32 {
 
 class Win32MessageBoxes final : public platform::MessageBoxes {
  public:
-  void Show(std::string_view text, platform::BoxStyle style, std::string_view title) override;
+  bool Show(std::string_view text, platform::BoxStyle style, std::string_view title) override;
 };
 
 class Win32FileChooser final : public platform::FileChooser {

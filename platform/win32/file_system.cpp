@@ -2,15 +2,11 @@
 
 #include <windows.h>
 
-#include "platform/failure.h"
 #include "platform/win32/text.h"
 
 namespace vardigo::win32 {
 
 namespace {
-
-constexpr DWORD kFiltered =
-    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY;
 
 bool NothingThere(DWORD error) {
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
@@ -19,44 +15,46 @@ bool NothingThere(DWORD error) {
 
 platform::FileTime FromWindows(const FILETIME& t) { return {t.dwLowDateTime, t.dwHighDateTime}; }
 
+// Past MAX_PATH the plain form is refused; the \\?\ form is not. Only long
+// paths take it, since it also turns off the normalisation short ones get.
+std::wstring ForLookup(std::string_view path) {
+  std::wstring wide = Widen(path);
+  if (wide.size() < MAX_PATH || wide.rfind(L"\\\\?\\", 0) == 0) return wide;
+  if (wide.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + wide.substr(2);
+  return L"\\\\?\\" + wide;
+}
+
+platform::Entry Failed(DWORD error) {
+  platform::Entry entry;
+  entry.status = platform::EntryStatus::Failed;
+  entry.error = SystemMessage(error);
+  return entry;
+}
+
 }  // namespace
 
-std::string Win32FileSystem::DirEntry(std::string_view path, std::uint32_t mask) {
-  if (path.empty()) throw platform::Failure("empty path");
-  WIN32_FIND_DATAW data;
-  HANDLE search = FindFirstFileW(Widen(path).c_str(), &data);
+platform::Entry Win32FileSystem::Lookup(std::string_view path, std::uint32_t mask) {
+  if (path.empty()) return Failed(ERROR_INVALID_NAME);
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(ForLookup(path).c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) {
-    if (NothingThere(GetLastError())) return {};
-    throw platform::Failure("path refused");
+    const DWORD error = GetLastError();
+    return NothingThere(error) ? platform::Entry{} : Failed(error);
   }
-  std::string name;
+  platform::Entry entry;
   do {
-    if ((data.dwFileAttributes & kFiltered & ~mask) == 0) {
-      name = Narrow(data.cFileName);
+    if (platform::MatchesMask(found.dwFileAttributes, mask)) {
+      entry.status = platform::EntryStatus::Found;
+      entry.data.dwFileAttributes = found.dwFileAttributes;
+      entry.data.ftCreationTime = FromWindows(found.ftCreationTime);
+      entry.data.ftLastWriteTime = FromWindows(found.ftLastWriteTime);
+      entry.data.nFileSizeHigh = found.nFileSizeHigh;
+      entry.data.nFileSizeLow = found.nFileSizeLow;
       break;
     }
-  } while (FindNextFileW(search, &data));
+  } while (FindNextFileW(search, &found));
   ::FindClose(search);
-  return name;
-}
-
-platform::FileSystem::SearchHandle Win32FileSystem::FindFirst(std::string_view path,
-                                                              platform::FindData& data) {
-  const auto ansi = ToAnsi(path);
-  if (!ansi) throw platform::Failure("path has no ANSI form");
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA(ansi->c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return kNoSearch;
-  data.dwFileAttributes = found.dwFileAttributes;
-  data.ftCreationTime = FromWindows(found.ftCreationTime);
-  data.ftLastWriteTime = FromWindows(found.ftLastWriteTime);
-  data.nFileSizeHigh = found.nFileSizeHigh;
-  data.nFileSizeLow = found.nFileSizeLow;
-  return reinterpret_cast<SearchHandle>(search);
-}
-
-void Win32FileSystem::FindClose(SearchHandle search) {
-  ::FindClose(reinterpret_cast<HANDLE>(search));
+  return entry;
 }
 
 platform::SystemTime Win32FileSystem::ToSystemTime(const platform::FileTime& time) {

@@ -3,12 +3,11 @@
 
 namespace vardigo::win32 {
 
-// kernel32's directory lookups.
+// kernel32's directory lookups, through the wide API: any name Windows can
+// hold is looked up as it is, whatever the ANSI code page.
 class Win32FileSystem final : public platform::FileSystem {
  public:
-  std::string DirEntry(std::string_view path, std::uint32_t mask) override;
-  SearchHandle FindFirst(std::string_view path, platform::FindData& data) override;
-  void FindClose(SearchHandle search) override;
+  platform::Entry Lookup(std::string_view path, std::uint32_t mask) override;
   platform::SystemTime ToSystemTime(const platform::FileTime& time) override;
 };
 

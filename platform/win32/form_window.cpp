@@ -40,12 +40,12 @@ const platform::ControlSpec* FindControl(const platform::FormSpec& spec, int id)
 
 }  // namespace
 
-FormWindow::FormWindow(HINSTANCE instance, const platform::FormSpec& spec, const wchar_t* className,
+LayoutWindow::LayoutWindow(HINSTANCE instance, const platform::FormSpec& spec, const wchar_t* className,
                        HICON icon)
     : instance_(instance), spec_(spec), className_(className) {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = &FormWindow::Proc;
+  wc.lpfnWndProc = &LayoutWindow::Proc;
   wc.hInstance = instance;
   wc.hIcon = icon;
   wc.hIconSm = icon;
@@ -56,13 +56,13 @@ FormWindow::FormWindow(HINSTANCE instance, const platform::FormSpec& spec, const
   white_ = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
 }
 
-FormWindow::~FormWindow() {
+LayoutWindow::~LayoutWindow() {
   Destroy();
   if (font_) DeleteObject(font_);
   if (linkFont_) DeleteObject(linkFont_);
 }
 
-void FormWindow::Create() {
+void LayoutWindow::Create() {
   if (hwnd_) return;
   dpi_ = ScreenDpi();
   if (!font_) font_ = MakeFont(dpi_, false);
@@ -86,7 +86,7 @@ void FormWindow::Create() {
   ready_ = true;
 }
 
-void FormWindow::Destroy() {
+void LayoutWindow::Destroy() {
   if (!hwnd_) return;
   ready_ = false;
   HWND hwnd = hwnd_;
@@ -94,7 +94,7 @@ void FormWindow::Destroy() {
   DestroyWindow(hwnd);
 }
 
-void FormWindow::CreateControls() {
+void LayoutWindow::CreateControls() {
   for (const auto& c : spec_.controls) {
     const wchar_t* cls = L"STATIC";
     DWORD style = WS_CHILD | WS_VISIBLE;
@@ -133,7 +133,7 @@ void FormWindow::CreateControls() {
   }
 }
 
-int FormWindow::TextWidth(const std::wstring& text) const {
+int LayoutWindow::TextWidth(const std::wstring& text) const {
   HDC dc = GetDC(hwnd_);
   HGDIOBJ old = SelectObject(dc, font_);
   SIZE size{};
@@ -143,7 +143,7 @@ int FormWindow::TextWidth(const std::wstring& text) const {
   return size.cx + 2;
 }
 
-std::string FormWindow::Text(int id) const {
+std::string LayoutWindow::Text(int id) const {
   HWND control = Control(id);
   const int length = GetWindowTextLengthW(control);
   std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
@@ -152,11 +152,11 @@ std::string FormWindow::Text(int id) const {
   return Narrow(text);
 }
 
-void FormWindow::SetText(int id, std::string_view text) {
+void LayoutWindow::SetText(int id, std::string_view text) {
   SetWindowTextW(Control(id), Widen(text).c_str());
 }
 
-void FormWindow::AppendItem(int id, std::string_view text) {
+void LayoutWindow::AppendItem(int id, std::string_view text) {
   HWND list = Control(id);
   const std::wstring wide = Widen(text);
   SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
@@ -167,25 +167,25 @@ void FormWindow::AppendItem(int id, std::string_view text) {
   }
 }
 
-void FormWindow::ClearItems(int id) {
+void LayoutWindow::ClearItems(int id) {
   SendMessageW(Control(id), LB_RESETCONTENT, 0, 0);
   widestItem_ = 0;
   SendMessageW(Control(id), LB_SETHORIZONTALEXTENT, 0, 0);
 }
 
-LRESULT CALLBACK FormWindow::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT CALLBACK LayoutWindow::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_NCCREATE) {
-    auto* self = static_cast<FormWindow*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
+    auto* self = static_cast<LayoutWindow*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
   }
-  auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  auto* self = reinterpret_cast<LayoutWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (!self || !self->ready_ || !self->events_ || self->hwnd_ != hwnd) {
     return DefWindowProcW(hwnd, msg, wp, lp);
   }
   return self->OnMessage(msg, wp, lp);
 }
 
-LRESULT FormWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT LayoutWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_COMMAND: {
       const int id = LOWORD(wp);
@@ -238,22 +238,22 @@ LRESULT FormWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProcW(hwnd_, msg, wp, lp);
 }
 
-MainForm::MainForm(HINSTANCE instance, const platform::FormSpec& spec, HICON icon)
+Win32MainWindow::Win32MainWindow(HINSTANCE instance, const platform::FormSpec& spec, HICON icon)
     : window_(instance, spec, L"VardigoMain", icon), icon_(icon) {}
 
-void MainForm::Show() { ShowWindow(Hwnd(), SW_SHOW); }
+void Win32MainWindow::Show() { ShowWindow(Hwnd(), SW_SHOW); }
 
-void MainForm::Hide() { ShowWindow(Hwnd(), SW_HIDE); }
+void Win32MainWindow::Hide() { ShowWindow(Hwnd(), SW_HIDE); }
 
-void MainForm::Repaint() {
+void Win32MainWindow::Repaint() {
   RedrawWindow(Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
-platform::WindowState MainForm::State() const {
+platform::WindowState Win32MainWindow::State() const {
   return IsIconic(Hwnd()) ? platform::WindowState::Minimized : platform::WindowState::Normal;
 }
 
-void MainForm::SetState(platform::WindowState state) {
+void Win32MainWindow::SetState(platform::WindowState state) {
   if (state == platform::WindowState::Minimized) {
     ShowWindow(Hwnd(), SW_MINIMIZE);
   } else if (IsIconic(Hwnd())) {
@@ -261,22 +261,22 @@ void MainForm::SetState(platform::WindowState state) {
   }
 }
 
-void MainForm::BringToFront() { SetForegroundWindow(Hwnd()); }
+void Win32MainWindow::BringToFront() { SetForegroundWindow(Hwnd()); }
 
-platform::Handle MainForm::WindowHandle() const {
+platform::Handle Win32MainWindow::WindowHandle() const {
   return reinterpret_cast<platform::Handle>(Hwnd());
 }
 
-platform::Handle MainForm::IconHandle() const { return reinterpret_cast<platform::Handle>(icon_); }
+platform::Handle Win32MainWindow::IconHandle() const { return reinterpret_cast<platform::Handle>(icon_); }
 
-void MainForm::Arm(std::uint32_t periodMs) { SetTimer(Hwnd(), kTimerId, periodMs, nullptr); }
+void Win32MainWindow::Arm(std::uint32_t periodMs) { SetTimer(Hwnd(), kTimerId, periodMs, nullptr); }
 
-void MainForm::Disarm() { KillTimer(Hwnd(), kTimerId); }
+void Win32MainWindow::Disarm() { KillTimer(Hwnd(), kTimerId); }
 
-ListForm::ListForm(HINSTANCE instance, const platform::FormSpec& spec, int listId, HICON icon)
+Win32ListWindow::Win32ListWindow(HINSTANCE instance, const platform::FormSpec& spec, int listId, HICON icon)
     : window_(instance, spec, L"VardigoEvents", icon), listId_(listId) {}
 
-void ListForm::SetVisible(bool visible) {
+void Win32ListWindow::SetVisible(bool visible) {
   if (visible) {
     ShowWindow(Hwnd(), SW_SHOWNORMAL);
     SetForegroundWindow(Hwnd());

@@ -10,13 +10,13 @@
 
 namespace vardigo::win32 {
 
-class FormWindow {
+class LayoutWindow {
  public:
-  FormWindow(HINSTANCE instance, const platform::FormSpec& spec, const wchar_t* className,
+  LayoutWindow(HINSTANCE instance, const platform::FormSpec& spec, const wchar_t* className,
              HICON icon);
-  ~FormWindow();
-  FormWindow(const FormWindow&) = delete;
-  FormWindow& operator=(const FormWindow&) = delete;
+  ~LayoutWindow();
+  LayoutWindow(const LayoutWindow&) = delete;
+  LayoutWindow& operator=(const LayoutWindow&) = delete;
 
   // The form's handlers, built after the window object they drive.
   void SetEvents(platform::FormEvents* events) { events_ = events; }
@@ -52,9 +52,9 @@ class FormWindow {
 };
 
 // The main window: created once, lives as long as the process.
-class MainForm final : public platform::MainWindow, public platform::TimerBackend {
+class Win32MainWindow final : public platform::MainWindow, public platform::TimerBackend {
  public:
-  MainForm(HINSTANCE instance, const platform::FormSpec& spec, HICON icon);
+  Win32MainWindow(HINSTANCE instance, const platform::FormSpec& spec, HICON icon);
   void SetEvents(platform::FormEvents* events) { window_.SetEvents(events); }
   void Create() { window_.Create(); }
   HWND Hwnd() const { return window_.Handle(); }
@@ -74,14 +74,14 @@ class MainForm final : public platform::MainWindow, public platform::TimerBacken
   void Disarm() override;
 
  private:
-  FormWindow window_;
+  LayoutWindow window_;
   HICON icon_;
 };
 
 // The event list window: created on load, destroyed on unload.
-class ListForm final : public platform::ListWindow {
+class Win32ListWindow final : public platform::ListWindow {
  public:
-  ListForm(HINSTANCE instance, const platform::FormSpec& spec, int listId, HICON icon);
+  Win32ListWindow(HINSTANCE instance, const platform::FormSpec& spec, int listId, HICON icon);
   void SetEvents(platform::FormEvents* events) { window_.SetEvents(events); }
   HWND Hwnd() const { return window_.Handle(); }
 
@@ -92,7 +92,7 @@ class ListForm final : public platform::ListWindow {
   void Clear() override { window_.ClearItems(listId_); }
 
  private:
-  FormWindow window_;
+  LayoutWindow window_;
   int listId_;
 };
 

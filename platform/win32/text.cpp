@@ -23,18 +23,17 @@ std::string Narrow(std::wstring_view wide) {
   return utf8;
 }
 
-std::optional<std::string> ToAnsi(std::string_view utf8) {
-  const std::wstring wide = Widen(utf8);
-  if (wide.empty()) return std::string();
-  BOOL usedDefault = FALSE;
-  const int n =
-      WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()),
-                          nullptr, 0, nullptr, &usedDefault);
-  if (n <= 0 || usedDefault) return std::nullopt;
-  std::string ansi(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()),
-                      ansi.data(), n, nullptr, nullptr);
-  return ansi;
+std::string SystemMessage(unsigned long error) {
+  wchar_t* text = nullptr;
+  const DWORD n = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::wstring message(text ? text : L"", n);
+  if (text) LocalFree(text);
+  const auto end = message.find_last_not_of(L" \t\r\n");
+  message.erase(end == std::wstring::npos ? 0 : end + 1);
+  if (message.empty()) return "Windows error " + std::to_string(error) + ".";
+  return Narrow(message);
 }
 
 }  // namespace vardigo::win32

@@ -1,6 +1,5 @@
 #pragma once
-// The core speaks UTF-8; Windows' wide and ANSI entry points meet it here.
-#include <optional>
+// The core speaks UTF-8; Windows' wide entry points meet it here.
 #include <string>
 #include <string_view>
 
@@ -8,8 +7,8 @@ namespace vardigo::win32 {
 
 std::wstring Widen(std::string_view utf8);
 std::string Narrow(std::wstring_view wide);
-// To the ANSI code page, or nothing when a character has no exact ANSI form:
-// a stand-in '?' would turn a file name into a wildcard.
-std::optional<std::string> ToAnsi(std::string_view utf8);
+// Windows' own text for an error code, without its trailing blanks and line
+// breaks ("Access is denied.").
+std::string SystemMessage(unsigned long error);
 
 }  // namespace vardigo::win32

@@ -20,20 +20,21 @@ struct TrayRecord {
   CHAR szTip[64];
 };
 static_assert(sizeof(TrayRecord) == NOTIFYICONDATAA_V1_SIZE);
-static_assert(sizeof(void*) != 4 || sizeof(TrayRecord) == 88);
+static_assert(sizeof(TrayRecord) == 88, "the tray record is the 32-bit, 88-byte form");
 
 }  // namespace
 
-void Win32Tray::Notify(platform::TrayMessage message, const platform::NotifyIconData& data) {
+bool Win32Tray::Notify(platform::TrayMessage message, const platform::NotifyIconData& data) {
   TrayRecord record{};
-  record.cbSize = data.cbSize;
+  record.cbSize = sizeof record;
   record.hWnd = reinterpret_cast<HWND>(data.hWnd);
   record.uID = data.uID;
   record.uFlags = data.uFlags;
   record.uCallbackMessage = data.uCallbackMessage;
   record.hIcon = reinterpret_cast<HICON>(data.hIcon);
   std::copy(data.szTip.begin(), data.szTip.end(), record.szTip);
-  Shell_NotifyIconA(static_cast<DWORD>(message), reinterpret_cast<NOTIFYICONDATAA*>(&record));
+  return Shell_NotifyIconA(static_cast<DWORD>(message),
+                          reinterpret_cast<NOTIFYICONDATAA*>(&record)) != FALSE;
 }
 
 }  // namespace vardigo::win32

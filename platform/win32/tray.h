@@ -5,7 +5,7 @@ namespace vardigo::win32 {
 
 class Win32Tray final : public platform::Tray {
  public:
-  void Notify(platform::TrayMessage message, const platform::NotifyIconData& data) override;
+  bool Notify(platform::TrayMessage message, const platform::NotifyIconData& data) override;
 };
 
 }  // namespace vardigo::win32

@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/file_props.h"
-#include "platform/failure.h"
+#include "engine/snapshot.h"
 #include "platform/fake/fake_platform.h"
 #include "rig.h"
 
@@ -19,18 +18,21 @@ using test::kProgram;
 using test::PlainFile;
 using A = engine::AlertTexts;  // the texts, one member per event
 
-// Records the reports; a report with `failOn` as text throws instead.
+// Records the reports; a report with `failOn` as text cannot be shown.
 struct Recorder : engine::Reporter {
   std::vector<std::string> attacks, deletions, order;
   std::string failOn;
-  void ReportAttack(std::string_view text) override {
-    if (text == failOn) throw platform::Failure("box failed");
+  bool ReportAttack(std::string_view text) override {
+    if (text == failOn) return false;
     attacks.emplace_back(text);
     order.emplace_back(text);
+    return true;
   }
-  void ReportDeletion(std::string_view text) override {
+  bool ReportDeletion(std::string_view text) override {
+    if (text == failOn) return false;
     deletions.emplace_back(text);
     order.emplace_back(text);
+    return true;
   }
 };
 
@@ -48,13 +50,14 @@ namespace {
 class FileCheck : public testing::TestWithParam<WatchedFile> {
  protected:
   void SetUp() override { state.WatchPath = kProgram; }
-  void Check() { engine::CheckFile(GetParam(), state, fs, reports); }
+  engine::CheckOutcome Check() { return engine::CheckFile(GetParam(), state, fs, reports); }
   engine::FileSnapshot& Base() {
     return GetParam() == WatchedFile::Program ? state.ProgramBase : state.ReferenceBase;
   }
   bool& First() {
     return GetParam() == WatchedFile::Program ? state.FirstProgramCheck : state.FirstReferenceCheck;
   }
+  engine::FileSnapshot Now() { return engine::SnapshotOf(fs, fs.At(kProgram)); }
   // Baseline taken from PlainFile(), flag lowered as the cycle would.
   void Watching() {
     fs.Put(kProgram, PlainFile());
@@ -83,7 +86,7 @@ TEST_P(FileCheck, FirstCheckTakesAllSixFieldsSilently) {
   First() = true;
   Check();
   EXPECT_TRUE(reports.order.empty());
-  EXPECT_EQ(Base(), engine::TakeSnapshot(fs, kProgram));
+  EXPECT_EQ(Base(), Now());
   EXPECT_EQ(Base().SizeKey, "1000 Bytes");
   EXPECT_EQ(Base().CreationKey, "1/3/2002 8:0:0");
   EXPECT_EQ(Base().ModifiedKey, "5/3/2002 9:7:3");
@@ -100,7 +103,7 @@ TEST_P(FileCheck, MissingFileRaisesOnlyTheDeletionAlert) {
   EXPECT_EQ(state.AlertText, T().deletion);
   EXPECT_EQ(Base(), engine::FileSnapshot{});
   EXPECT_TRUE(First());
-  EXPECT_EQ(fs.searches, 0) << "no snapshot of a missing file";
+  EXPECT_EQ(fs.lookups, 1) << "one lookup tells presence and entry alike";
 
   // Back again after the flag was lowered: every field differs from empty.
   First() = false;
@@ -151,7 +154,7 @@ TEST_P(FileCheck, EachChangeRaisesItsOwnAlertAndMovesOnlyItsField) {
     ASSERT_EQ(reports.attacks, std::vector<std::string>{std::string(T().*change.text)});
     EXPECT_EQ(state.AlertText, T().*change.text);
     EXPECT_NE(Base(), expected);
-    const engine::FileSnapshot now = engine::TakeSnapshot(fs, kProgram);
+    const engine::FileSnapshot now = Now();
     EXPECT_EQ(Base(), now) << "the one field moved to the new value";
     reports = {};
     Check();
@@ -210,34 +213,80 @@ TEST_P(FileCheck, TextsCompareWithLetterCase) {
   EXPECT_EQ(reports.attacks, Texts({&A::size}));
 }
 
-TEST_P(FileCheck, SearchFailingAfterTheExistenceTestGivesTheZeroSnapshot) {
+TEST_P(FileCheck, FileGoneAtTheMomentOfTheCheckIsADeletionAndNothingElse) {
   Watching();
-  fs.FailSearch(kProgram);
-  Check();
-  EXPECT_EQ(reports.attacks, Texts({&A::size, &A::creation, &A::modified, &A::archiveRemoved}));
-  EXPECT_EQ(Base().SizeKey, "0 Bytes");
-  EXPECT_EQ(Base().CreationKey, "1/1/1601 0:0:0");
-  EXPECT_EQ(Base().ModifiedKey, "1/1/1601 0:0:0");
-  EXPECT_TRUE(fs.open.empty());
+  fs.onLookup = [&](std::string_view) { fs.Remove(kProgram); };
+  EXPECT_EQ(Check(), engine::CheckOutcome::Missing);
+  EXPECT_EQ(reports.order, Texts({&A::deletion}));
+  EXPECT_TRUE(state.FilesDeleted);
+  EXPECT_EQ(Base(), engine::SnapshotOf(fs, PlainFile())) << "the baseline is kept";
+  EXPECT_EQ(fs.lookups, 2) << "one per check";
 }
 
-TEST_P(FileCheck, FailureAbandonsTheRestWithMovedFieldsStayingMoved) {
+TEST_P(FileCheck, FailedLookupIsToldOncePerEpisodeThenComparingResumes) {
+  Watching();
+  fs.Fail(kProgram, "Access is denied.");
+  EXPECT_EQ(Check(), engine::CheckOutcome::Failed);
+  const std::string told = std::string(T().cannotCheck) + "Access is denied.";
+  EXPECT_EQ(reports.attacks, std::vector<std::string>{told});
+  EXPECT_EQ(state.AlertText, told);
+
+  // Changed meanwhile, and a second failure: still one box.
+  fs.At(kProgram).nFileSizeLow = 5;
+  fs.At(kProgram).dwFileAttributes |= platform::attr::kReadOnly;
+  EXPECT_EQ(Check(), engine::CheckOutcome::Failed);
+  EXPECT_EQ(reports.order.size(), 1u);
+  EXPECT_FALSE(state.FilesDeleted) << "a failed lookup is not a deletion";
+
+  // Readable again: what changed meanwhile is reported against the baseline.
+  fs.Restore(kProgram);
+  reports = {};
+  EXPECT_EQ(Check(), engine::CheckOutcome::Compared);
+  EXPECT_EQ(reports.attacks, Texts({&A::size, &A::readOnlyAdded}));
+
+  // A new episode is told again.
+  fs.Fail(kProgram, "The device is not ready.");
+  reports = {};
+  Check();
+  EXPECT_EQ(reports.attacks,
+            std::vector<std::string>{std::string(T().cannotCheck) + "The device is not ready."});
+}
+
+TEST_P(FileCheck, FailedLookupAtTheFirstCheckTakesNoBaseline) {
+  fs.Put(kProgram, PlainFile());
+  fs.Fail(kProgram, "Access is denied.");
+  First() = true;
+  EXPECT_EQ(Check(), engine::CheckOutcome::Failed);
+  EXPECT_EQ(Base(), engine::FileSnapshot{});
+  EXPECT_EQ(reports.order.size(), 1u) << "told even before a baseline exists";
+}
+
+TEST_P(FileCheck, AlertThatCannotBeShownEndsTheCheckWithMovedFieldsStayingMoved) {
   Watching();
   fs.At(kProgram).nFileSizeLow = 5;
   fs.At(kProgram).ftLastWriteTime = fake::MakeFileTime(2011, 1, 1, 0, 0, 0);
   fs.At(kProgram).dwFileAttributes = 0;
   reports.failOn = T().modified;
-  EXPECT_THROW(Check(), platform::Failure);
+  EXPECT_EQ(Check(), engine::CheckOutcome::Abandoned);
   EXPECT_EQ(reports.attacks, Texts({&A::size}));
   EXPECT_EQ(Base().SizeKey, "5 Bytes");
   EXPECT_EQ(Base().ModifiedKey, "5/3/2002 9:7:3");
   EXPECT_TRUE(Base().ArchiveTag) << "rules after the failure did not run";
 
-  fs.Refuse(kProgram);
+  // Next time the rest is found, nothing twice.
   reports = {};
-  EXPECT_THROW(Check(), platform::Failure);
-  EXPECT_TRUE(reports.order.empty());
-  EXPECT_FALSE(state.FilesDeleted) << "a refused path is not a deleted file";
+  reports.failOn.clear();
+  EXPECT_EQ(Check(), engine::CheckOutcome::Compared);
+  EXPECT_EQ(reports.attacks, Texts({&A::modified, &A::archiveRemoved}));
+
+  // A "cannot be checked" box that could not be shown is tried again.
+  fs.Fail(kProgram, "Access is denied.");
+  reports = {};
+  reports.failOn = std::string(T().cannotCheck) + "Access is denied.";
+  Check();
+  reports.failOn.clear();
+  Check();
+  EXPECT_EQ(reports.attacks.size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFiles, FileCheck,

@@ -35,7 +35,7 @@ TEST(LoadSequence, OkShowsTheChosenFolder) {
   EXPECT_EQ(rig.trayIcon.uID, 1u);
   EXPECT_EQ(rig.trayIcon.uFlags, 7u);
   EXPECT_EQ(rig.trayIcon.uCallbackMessage, 512u);
-  EXPECT_EQ(ui::TipText(rig.trayIcon).front(), ' ');
+  EXPECT_EQ(test::TipText(rig.trayIcon).front(), ' ');
   // The window is on screen before the chooser opens over it.
   const auto& j = rig.journal.lines;
   EXPECT_LT(std::find(j.begin(), j.end(), "window.show"),
@@ -121,7 +121,7 @@ TEST(Handlers, ChangeLocationRestartsTheLoadSequenceAndLeavesTheTickerAlone) {
 
   rig.dialog.Answer(ChooserResult::Ok, "D:\\X\\tool.exe");
   rig.Click(ui::form1::Command4);
-  EXPECT_EQ(rig.journal.lines.back(), "text 101 := D:\\X\\");
+  EXPECT_EQ(rig.journal.lines.back(), "text Location := D:\\X\\");
   EXPECT_TRUE(rig.state.FirstProgramCheck);
   EXPECT_TRUE(rig.state.FirstReferenceCheck);
   EXPECT_TRUE(rig.Timer1.Ticking());
@@ -144,7 +144,7 @@ TEST(StartStop, GoodIntervalArmsTheTickerAndFlipsTheCaption) {
   EXPECT_TRUE(rig.Timer1.Ticking());
   EXPECT_EQ(rig.timer.periodMs, 2000u);
   EXPECT_TRUE(rig.boxes.shown.empty());
-  EXPECT_EQ(rig.files.searches, 0) << "the first check comes one period later";
+  EXPECT_EQ(rig.files.lookups, 0) << "the first check comes one period later";
 
   rig.Click(ui::form1::Command2);
   EXPECT_EQ(rig.Caption(), "Start Checking!");
@@ -228,7 +228,7 @@ TEST_F(Ticking, ChangesRaiseBoxesInOrderThenTheTickerIsReArmed) {
   ASSERT_TRUE(rig.Tick());
   EXPECT_EQ(
       rig.journal.lines,
-      (Lines{"timer.arm 1000",
+      (Lines{"timer.disarm",  // nothing wakes the program while a box waits
              "box error [Possible attack on Ad-aware detected] "
              "Ad-aware.exe program file read-only tag has been added!",
              "list.load", "list.append Ad-aware.exe program file read-only tag has been added!",
@@ -253,10 +253,10 @@ TEST_F(Ticking, BadIntervalDuringARunChecksNothingAndKeepsThePeriod) {
   for (const char* text : {"x", "0"}) {
     rig.window.SetText(ui::form1::scaninterval, text);
     rig.files.Remove(kProgram);
-    rig.files.searches = 0;
+    rig.files.lookups = 0;
     ASSERT_TRUE(rig.Tick());
     EXPECT_EQ(rig.boxes.shown.size(), 1u) << text;
-    EXPECT_EQ(rig.files.searches, 0);
+    EXPECT_EQ(rig.files.lookups, 0);
     EXPECT_FALSE(rig.state.FilesDeleted);
     EXPECT_TRUE(rig.Timer1.Ticking());
     EXPECT_EQ(rig.Timer1.Period(), 1000);
@@ -272,11 +272,11 @@ TEST_F(Ticking, DeletionStopsInOrderOfEffects) {
   ASSERT_TRUE(rig.Tick());
   const std::string del(kProgramTexts.deletion);
   EXPECT_EQ(rig.journal.lines,
-            (Lines{"timer.arm 1000", "box error [Ad-aware file deleted!] " + del, "list.load",
+            (Lines{"timer.disarm", "box error [Ad-aware file deleted!] " + del, "list.load",
                    "list.append " + del,
-                   // the reference file is still checked
-                   "timer.disarm", "window.normal", "window.front", "window.show", "tray.delete",
-                   "text 106 := Start Checking!", "list.show",
+                   // the reference file is still checked; the ticker stays off
+                   "window.normal", "window.front", "window.show", "tray.delete",
+                   "text Command2 := Start Checking!", "list.show",
                    "box information [Vardigo stopped...] Vardigo has stopped because one or "
                    "more Ad-Aware files have been deleted. It is recommended that you "
                    "reinstall Ad-Aware to remove whatever deleted them!"}));
@@ -342,12 +342,51 @@ TEST_F(Ticking, NoTickWhileTheChooserIsOpenSoTheNewFilesGetFreshBaselines) {
   EXPECT_EQ(rig.state.ReferenceBase.SizeKey, "77 Bytes");
 }
 
-TEST_F(Ticking, FailedCheckIsSkippedAndTheTickGoesOn) {
-  rig.files.Refuse(kProgram);
+TEST_F(Ticking, QuietTickLeavesTheTimerAloneAndANewIntervalArmsItOnce) {
+  ASSERT_TRUE(rig.Tick());
+  EXPECT_TRUE(rig.journal.lines.empty()) << "a timer that fired has restarted on its own";
+  rig.window.SetText(ui::form1::scaninterval, "4");
+  rig.journal.lines.clear();
+  ASSERT_TRUE(rig.Tick());
+  EXPECT_EQ(rig.journal.lines, Lines{"timer.arm 4000"});
+}
+
+TEST_F(Ticking, FailedLookupIsToldOnceAndTheTickGoesOn) {
+  rig.files.Fail(kProgram, "Access is denied.");
   rig.files.At(kReference).nFileSizeLow = 5;
   ASSERT_TRUE(rig.Tick());
-  EXPECT_EQ(rig.BoxTexts(), Lines{std::string(kReferenceTexts.size)});
+  EXPECT_EQ(rig.BoxTexts(), (Lines{"Ad-aware.exe program file cannot be checked: Access is denied.",
+                                   std::string(kReferenceTexts.size)}));
+  EXPECT_EQ(rig.listWindow.items, rig.BoxTexts());
   EXPECT_TRUE(rig.Timer1.Ticking());
+  ASSERT_TRUE(rig.Tick());
+  EXPECT_EQ(rig.boxes.shown.size(), 2u) << "no second box while the failure lasts";
+
+  // A deletion made meanwhile surfaces as soon as the folder reads again.
+  rig.files.Restore(kProgram);
+  rig.files.Remove(kProgram);
+  ASSERT_TRUE(rig.Tick());
+  EXPECT_EQ(rig.boxes.shown[2].text, kProgramTexts.deletion);
+  EXPECT_EQ(rig.Caption(), "Start Checking!");
+}
+
+TEST(Ticking_, FileUnreadableAtItsFirstCheckKeepsItsBaselinePending) {
+  Rig rig;
+  rig.PutBothFiles();
+  rig.files.Fail(kReference, "Access is denied.");
+  rig.LoadWith();
+  rig.window.SetText(ui::form1::scaninterval, "1");
+  rig.Click(ui::form1::Command2);
+  ASSERT_TRUE(rig.Tick());
+  EXPECT_TRUE(rig.state.FirstReferenceCheck);
+  EXPECT_FALSE(rig.state.FirstProgramCheck);
+
+  rig.files.Restore(kReference);
+  ASSERT_TRUE(rig.Tick());
+  EXPECT_EQ(rig.BoxTexts(), Lines{"Ad-aware reference file cannot be checked: Access is denied."})
+      << "the first reading after the failure is the baseline, not a change";
+  EXPECT_FALSE(rig.state.FirstReferenceCheck);
+  EXPECT_EQ(rig.state.ReferenceBase.SizeKey, "1000 Bytes");
 }
 
 TEST_F(Ticking, StopThenStartResumesAgainstTheStoredBaselines) {

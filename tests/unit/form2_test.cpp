@@ -17,13 +17,12 @@ TEST(EventList, AlertsBeforeTheFirstShowAreAllThereInOrder) {
   rig.Click(ui::form1::Command3);
   EXPECT_TRUE(rig.listWindow.visible);
   EXPECT_EQ(rig.listWindow.items, (Items{"one", "one", "two"}));
-  EXPECT_EQ(rig.form2.Items(), rig.listWindow.items);
 }
 
 TEST(EventList, EntryArrivesOnlyAfterItsBoxIsDismissed) {
   test::Rig rig;
   std::vector<Items> whileOpen;
-  rig.boxes.whileOpen = [&](const fake::Box&) { whileOpen.push_back(rig.form2.Items()); };
+  rig.boxes.whileOpen = [&](const fake::Box&) { whileOpen.push_back(rig.listWindow.items); };
   rig.form1.ReportAttack("first");
   rig.form1.ReportDeletion("second");
   EXPECT_EQ(whileOpen, (std::vector<Items>{{}, {"first"}}));
@@ -39,7 +38,6 @@ TEST(EventList, ClearEmptiesAndKeepsTheWindowOpen) {
   rig.form2.Append("a");
   rig.form2.Show();
   rig.form2.OnClick(ui::form2::Command2);
-  EXPECT_TRUE(rig.form2.Items().empty());
   EXPECT_TRUE(rig.listWindow.items.empty());
   EXPECT_TRUE(rig.listWindow.visible);
 }
@@ -62,7 +60,7 @@ TEST(EventList, CloseBoxDiscardsTheEntriesAndANewListStartsAfterwards) {
   rig.form2.Show();
   rig.form2.OnCloseBox();
   EXPECT_FALSE(rig.listWindow.loaded);
-  EXPECT_TRUE(rig.form2.Items().empty());
+  EXPECT_TRUE(rig.listWindow.items.empty());
 
   rig.form1.ReportAttack("new");
   EXPECT_TRUE(rig.listWindow.loaded);

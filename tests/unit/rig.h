@@ -1,5 +1,7 @@
 #pragma once
 // The whole ui wired to the fake platform, as the program wires it to Windows.
+#include <algorithm>
+#include <map>
 #include <string>
 
 #include "engine/watch.h"
@@ -23,6 +25,20 @@ inline platform::FindData PlainFile() {
   return d;
 }
 
+// The names the journal gives the main window's controls.
+inline std::map<int, std::string> Form1Names() {
+  using namespace ui::form1;
+  return {{Location, "Location"}, {Command4, "Command4"}, {Label1, "Label1"},
+          {scaninterval, "scaninterval"}, {Label2, "Label2"}, {Command2, "Command2"},
+          {Command3, "Command3"}, {Command1, "Command1"}};
+}
+
+// The tooltip up to and including its NUL, as the shell shows it.
+inline std::string TipText(const platform::NotifyIconData& icon) {
+  const auto nul = std::find(icon.szTip.begin(), icon.szTip.end(), '\0');
+  return std::string(icon.szTip.begin(), nul == icon.szTip.end() ? nul : nul + 1);
+}
+
 struct Rig {
   fake::Journal journal;
   fake::FakeFileSystem files;
@@ -31,7 +47,7 @@ struct Rig {
   fake::FakeTimer timer{journal};
   platform::Ticker Timer1{timer};
   fake::FakeTray tray{journal};
-  fake::FakeMainWindow window{journal, ui::kForm1Spec};
+  fake::FakeMainWindow window{journal, ui::kForm1Spec, Form1Names()};
   fake::FakeListWindow listWindow{journal};
   ui::Form2 form2{listWindow};
   fake::FakeRandom random;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/fake/fake_platform.h"
 #include "platform/ticker.h"
 
@@ -59,6 +62,38 @@ TEST(Ticker, OffDisarms) {
   ticker.SetEnabled(false);
   EXPECT_FALSE(timer.armed);
   EXPECT_EQ(ticker.Period(), 1000);
+}
+
+TEST(Ticker, DuringATickOnlyAPauseOrAChangeReachesTheBackend) {
+  Journal journal;
+  FakeTimer timer(journal);
+  Ticker ticker(timer);
+  ticker.SetPeriod(1000);
+  ticker.SetEnabled(true);
+  journal.lines.clear();
+
+  struct Case {
+    const char* name;
+    void (*during)(Ticker&);
+    std::vector<std::string> journal;
+  } cases[] = {
+      {"same period", [](Ticker& t) { t.SetPeriod(1000); }, {}},
+      {"new period", [](Ticker& t) { t.SetPeriod(3000); }, {"timer.arm 3000"}},
+      {"paused for a box", [](Ticker& t) { t.Pause(); }, {"timer.disarm", "timer.arm 1000"}},
+      {"paused twice", [](Ticker& t) { t.Pause(), t.Pause(); }, {"timer.disarm", "timer.arm 1000"}},
+      {"switched off after a pause", [](Ticker& t) { t.Pause(), t.SetEnabled(false); },
+       {"timer.disarm"}},
+      {"refused period", [](Ticker& t) { t.SetPeriod(-1); }, {}},
+  };
+  for (const auto& c : cases) {
+    ticker.SetPeriod(1000);
+    ticker.SetEnabled(true);
+    journal.lines.clear();
+    ticker.BeginTick();
+    c.during(ticker);
+    ticker.EndTick();
+    EXPECT_EQ(journal.lines, c.journal) << c.name;
+  }
 }
 
 }  // namespace

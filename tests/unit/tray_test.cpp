@@ -39,7 +39,7 @@ TEST(TrayTip, BoundsOfBothNumbers) {
     random.values = {c.r1, c.r2};
     platform::NotifyIconData icon;
     ui::BuildTrayTip(icon, random);
-    const std::string text = ui::TipText(icon);
+    const std::string text = test::TipText(icon);
     EXPECT_EQ(text, std::string(c.tip) + '\0');
     EXPECT_LE(text.size(), 26u);
   }
@@ -52,7 +52,7 @@ TEST(TrayTip, RealGeneratorGivesANewWellFormedTipEachCall) {
   std::string previous;
   for (int i = 0; i < 50; ++i) {
     ui::BuildTrayTip(icon, random);
-    const std::string text = ui::TipText(icon);
+    const std::string text = test::TipText(icon);
     std::smatch m;
     ASSERT_TRUE(std::regex_match(text, m, shape)) << text;
     EXPECT_GE(std::stol(m[1]), 1);
@@ -83,11 +83,11 @@ class Tray : public testing::Test {
 };
 
 TEST_F(Tray, MinimizeHidesAndAddsTheIconWithAFreshTip) {
-  const std::string tipBefore = ui::TipText(rig.trayIcon);
+  const std::string tipBefore = test::TipText(rig.trayIcon);
   rig.Click(ui::form1::Command1);
   EXPECT_EQ(rig.journal.lines, (Lines{"window.minimize", "window.hide", "tray.add"}));
   ASSERT_EQ(rig.tray.calls.size(), 1u);
-  EXPECT_NE(ui::TipText(rig.tray.calls[0].second), tipBefore);
+  EXPECT_NE(test::TipText(rig.tray.calls[0].second), tipBefore);
   EXPECT_EQ(rig.tray.calls[0].second.hWnd, rig.window.WindowHandle());
 }
 
@@ -135,12 +135,12 @@ TEST_F(Tray, CodeIsRoundedHalfToEven) {
 }
 
 TEST_F(Tray, EveryResizeBuildsANewTip) {
-  std::string tip = ui::TipText(rig.trayIcon);
+  std::string tip = test::TipText(rig.trayIcon);
   for (int i = 0; i < 3; ++i) {
     Minimize();
     Callback(514);
-    EXPECT_NE(ui::TipText(rig.trayIcon), tip);
-    tip = ui::TipText(rig.trayIcon);
+    EXPECT_NE(test::TipText(rig.trayIcon), tip);
+    tip = test::TipText(rig.trayIcon);
   }
 }
 

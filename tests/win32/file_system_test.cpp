@@ -6,11 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 
-#include "engine/file_check.h"
-#include "engine/file_props.h"
-#include "platform/failure.h"
+#include "engine/file_prop_check.h"
+#include "engine/snapshot.h"
 #include "platform/win32/file_system.h"
 #include "platform/win32/text.h"
 
@@ -56,6 +57,15 @@ class RealFiles : public testing::Test {
     return win32::Narrow(path);
   }
 
+  engine::FileSnapshot Snapshot(const std::string& path) {
+    const platform::Entry entry = engine::GetFileProps(fs_, path);
+    EXPECT_EQ(entry.status, platform::EntryStatus::Found) << path << ": " << entry.error;
+    return engine::SnapshotOf(fs_, entry.data);
+  }
+  platform::EntryStatus Status(const std::string& path) {
+    return engine::GetFileProps(fs_, path).status;
+  }
+
   win32::Win32FileSystem fs_;
   std::wstring dir_;
   std::vector<std::wstring> made_;
@@ -74,16 +84,16 @@ TEST_F(RealFiles, SizesPast4GiBAndPast2GiBRenderWhole) {
   };
   for (const auto& c : cases) {
     const std::string path = MakeFile(c.name, c.size);
-    EXPECT_EQ(engine::TakeSnapshot(fs_, path).SizeKey, c.text);
+    EXPECT_EQ(Snapshot(path).SizeKey, c.text);
   }
 }
 
 TEST_F(RealFiles, ReadOnlyAndArchiveTagsFollowTheFile) {
   const std::string path = MakeFile(L"ro", 10);
-  EXPECT_FALSE(engine::TakeSnapshot(fs_, path).ReadOnlyTag);
-  EXPECT_TRUE(engine::TakeSnapshot(fs_, path).ArchiveTag);
+  EXPECT_FALSE(Snapshot(path).ReadOnlyTag);
+  EXPECT_TRUE(Snapshot(path).ArchiveTag);
   ASSERT_TRUE(SetFileAttributesW(win32::Widen(path).c_str(), FILE_ATTRIBUTE_READONLY));
-  const auto s = engine::TakeSnapshot(fs_, path);
+  const auto s = Snapshot(path);
   EXPECT_TRUE(s.ReadOnlyTag);
   EXPECT_FALSE(s.CompressedTag);
 }
@@ -101,9 +111,9 @@ TEST_F(RealFiles, MillisecondsDoNotChangeTheModifiedKey) {
 
   ASSERT_TRUE(SetFileTime(h, nullptr, nullptr, &early));
   FlushFileBuffers(h);
-  const std::string first = engine::TakeSnapshot(fs_, path).ModifiedKey;
+  const std::string first = Snapshot(path).ModifiedKey;
   ASSERT_TRUE(SetFileTime(h, nullptr, nullptr, &late));
-  const std::string second = engine::TakeSnapshot(fs_, path).ModifiedKey;
+  const std::string second = Snapshot(path).ModifiedKey;
   CloseHandle(h);
   EXPECT_EQ(first, "15/6/2004 10:20:30");
   EXPECT_EQ(second, first);
@@ -112,32 +122,121 @@ TEST_F(RealFiles, MillisecondsDoNotChangeTheModifiedKey) {
 TEST_F(RealFiles, PresenceCountsHiddenFilesAndDirectoriesButNotMissingOnes) {
   const std::string hidden = MakeFile(L"hidden.exe", 5);
   ASSERT_TRUE(SetFileAttributesW(win32::Widen(hidden).c_str(), FILE_ATTRIBUTE_HIDDEN));
-  EXPECT_EQ(fs_.DirEntry(hidden, engine::kPresenceMask), "hidden.exe");
+  EXPECT_EQ(Status(hidden), platform::EntryStatus::Found);
 
   const std::wstring dir = PathW(L"Ad-aware.exe");
   ASSERT_TRUE(CreateDirectoryW(dir.c_str(), nullptr));
   made_.push_back(dir);
-  const std::string dirPath = win32::Narrow(dir);
-  EXPECT_EQ(fs_.DirEntry(dirPath, engine::kPresenceMask), "Ad-aware.exe");
-  EXPECT_EQ(engine::TakeSnapshot(fs_, dirPath).SizeKey, "0 Bytes");
+  EXPECT_EQ(Snapshot(win32::Narrow(dir)).SizeKey, "0 Bytes");
 
-  const std::string missing = Path(L"missing.exe");
-  EXPECT_EQ(fs_.DirEntry(missing, engine::kPresenceMask), "");
-  EXPECT_EQ(fs_.DirEntry(Path(L"nofolder\\missing.exe"), engine::kPresenceMask), "");
-  const auto zero = engine::TakeSnapshot(fs_, missing);
-  EXPECT_EQ(zero.SizeKey, "0 Bytes");
-  EXPECT_EQ(zero.ModifiedKey, "1/1/1601 0:0:0");
+  const auto missing = engine::GetFileProps(fs_, Path(L"missing.exe"));
+  EXPECT_EQ(missing.status, platform::EntryStatus::Missing);
+  EXPECT_EQ(missing.data.nFileSizeLow, 0u);
+  EXPECT_EQ(missing.data.ftLastWriteTime.dwLowDateTime, 0u);
+  EXPECT_EQ(Status(Path(L"nofolder\\missing.exe")), platform::EntryStatus::Missing);
 }
 
-TEST_F(RealFiles, NameWithoutAnAnsiFormFailsRatherThanMatchingAnother) {
-  // A stand-in '?' would be a wildcard matching "xAd.exe" below.
+TEST_F(RealFiles, NamesOutsideTheAnsiCodePageAreReadInFull) {
+  // A stand-in '?' would be a wildcard matching "xAd.exe" as well.
   MakeFile(L"xAd.exe", 5);
-  const std::string path = MakeFile(
-      L"\x4E2D"
-      L"Ad.exe",
-      7);
-  EXPECT_FALSE(fs_.DirEntry(path, engine::kPresenceMask).empty());
-  EXPECT_THROW(engine::TakeSnapshot(fs_, path), platform::Failure);
+  const wchar_t* names[] = {
+      L"\x0410\x0434-aware.exe",  // Cyrillic
+      L"\x4E2D\x6587.exe",        // CJK
+      L"\xD83D\xDEE1.exe",        // an emoji, outside the BMP
+  };
+  long long size = 7;
+  for (const wchar_t* name : names) {
+    const std::string path = MakeFile(name, size);
+    EXPECT_EQ(Snapshot(path).SizeKey, std::to_string(size) + " Bytes") << path;
+    ++size;
+  }
+}
+
+TEST_F(RealFiles, PathsPastMaxPathAreWatched) {
+  std::wstring deep = dir_;
+  while (deep.size() < 280) {
+    deep += L"\\" + std::wstring(40, L'd');
+    ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + deep).c_str(), nullptr)) << GetLastError();
+    made_.insert(made_.begin(), L"\\\\?\\" + deep);
+  }
+  const std::wstring file = deep + L"\\Ad-aware.exe";
+  ASSERT_GE(file.size(), 300u);
+  HANDLE h = CreateFileW((L"\\\\?\\" + file).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE) << GetLastError();
+  DWORD written = 0;
+  WriteFile(h, "12345", 5, &written, nullptr);
+  CloseHandle(h);
+  made_.insert(made_.begin(), L"\\\\?\\" + file);
+
+  EXPECT_EQ(Snapshot(win32::Narrow(file)).SizeKey, "5 Bytes");
+  EXPECT_EQ(Status(win32::Narrow(deep + L"\\gone.sig")), platform::EntryStatus::Missing);
+}
+
+// While another thread deletes and recreates the file, every lookup sees the
+// whole entry or nothing: never a found file with an empty record.
+TEST_F(RealFiles, FileVanishingUnderTheLookupIsMissingNeverZero) {
+  const std::string path = MakeFile(L"flicker.sig", 100);
+  const std::wstring wide = win32::Widen(path);
+  std::atomic<bool> stop{false};
+  std::thread flicker([&] {
+    while (!stop) {
+      DeleteFileW(wide.c_str());
+      HANDLE h = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                             nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (h != INVALID_HANDLE_VALUE) {
+        DWORD written = 0;
+        WriteFile(h, std::string(100, 'x').data(), 100, &written, nullptr);
+        CloseHandle(h);
+      }
+    }
+  });
+  int found = 0, missing = 0;
+  for (int i = 0; i < 3000; ++i) {
+    const platform::Entry entry = engine::GetFileProps(fs_, path);
+    if (entry.status == platform::EntryStatus::Found) {
+      ++found;
+      EXPECT_NE(entry.data.ftLastWriteTime.dwHighDateTime, 0u);
+    } else {
+      ++missing;
+      EXPECT_EQ(entry.status, platform::EntryStatus::Missing) << entry.error;
+    }
+  }
+  stop = true;
+  flicker.join();
+  EXPECT_GT(found, 0);
+  RecordProperty("found", found);
+  RecordProperty("missing", missing);
+}
+
+TEST_F(RealFiles, AFolderThatCannotBeReadIsAFailureWithWindowsOwnMessage) {
+  const std::string path = MakeFile(L"Ad-aware.exe", 5);
+  using UnixName = char*(CDECL*)(const wchar_t*);
+  const auto unixName = reinterpret_cast<UnixName>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+  if (!unixName) GTEST_SKIP() << "needs Wine to make the folder unreadable";
+  const std::wstring folder = win32::Widen(unixName(dir_.c_str()));
+  auto chmod = [&](const wchar_t* mode) {
+    std::wstring command = L"/bin/chmod " + std::wstring(mode) + L" \"" + folder + L"\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, &si, &pi))
+        << GetLastError();
+    WaitForSingleObject(pi.hProcess, 10000);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+  };
+  chmod(L"000");
+  const platform::Entry locked = engine::GetFileProps(fs_, path);
+  chmod(L"755");
+  if (locked.status == platform::EntryStatus::Found) {
+    GTEST_SKIP() << "permissions do not bind here (root with its override)";
+  }
+  EXPECT_EQ(locked.status, platform::EntryStatus::Failed);
+  EXPECT_EQ(locked.error, "Access is denied.");
+  EXPECT_EQ(Status(path), platform::EntryStatus::Found);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "engine/watch_cycle.h"
+#include "engine/cycle_rules.h"
 
 namespace vardigo::engine {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/watch_cycle.h"
+#include "engine/cycle_rules.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/file_props.h"
+#include "engine/snapshot.h"
 #include "platform/fake/fake_platform.h"
 
 namespace {
@@ -44,27 +44,22 @@ TEST(FileTimeKey, DayMonthYearTimeWithoutLeadingZerosOrMilliseconds) {
   EXPECT_EQ(engine::FileTimeKey(fs, {}), "1/1/1601 0:0:0");
 }
 
-TEST(GetFileProps, ClosesOnlyTheSearchItOpened) {
-  fake::FakeFileSystem fs;
-  platform::FindData entry;
-  entry.nFileSizeLow = 42;
-  entry.dwFileAttributes = platform::attr::kReadOnly;
-  fs.Put("C:\\a.exe", entry);
-
-  const auto found = engine::GetFileProps(fs, "C:\\a.exe");
-  EXPECT_EQ(found.nFileSizeLow, 42u);
-  EXPECT_EQ(fs.closed.size(), 1u);
-  EXPECT_TRUE(fs.open.empty());
-
-  // A failed search: no handle to close, and a zero record whatever the
-  // search left behind.
-  const auto missing = engine::GetFileProps(fs, "C:\\missing.exe");
-  EXPECT_EQ(fs.closed.size(), 1u);
-  EXPECT_EQ(missing.dwFileAttributes, 0u);
-  EXPECT_EQ(missing.nFileSizeLow, 0u);
-  EXPECT_EQ(missing.nFileSizeHigh, 0u);
-  EXPECT_EQ(missing.ftCreationTime.dwLowDateTime, 0u);
-  EXPECT_EQ(missing.ftLastWriteTime.dwHighDateTime, 0u);
+TEST(MatchesMask, OnlyHiddenSystemAndDirectoryBitsAreFiltered) {
+  using namespace platform::attr;
+  struct {
+    std::uint32_t attributes, mask;
+    bool matches;
+  } cases[] = {
+      {kArchive | kReadOnly | kCompressed | kTemporary, 0, true},
+      {kHidden, 0, false},
+      {kHidden, kHidden, true},
+      {kSystem | kDirectory, kHidden | kDirectory, false},
+      {kHidden | kSystem | kDirectory | kArchive, 55, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::MatchesMask(c.attributes, c.mask), c.matches)
+        << std::hex << c.attributes << " / " << c.mask;
+  }
 }
 
 struct TagCase {
@@ -80,8 +75,7 @@ TEST_P(SnapshotTagsTest, EachTagFollowsItsOwnBit) {
   fake::FakeFileSystem fs;
   platform::FindData entry;
   entry.dwFileAttributes = c.attributes;
-  fs.Put("C:\\f", entry);
-  const auto s = engine::TakeSnapshot(fs, "C:\\f");
+  const auto s = engine::SnapshotOf(fs, entry);
   EXPECT_EQ(s.ReadOnlyTag, c.readOnly);
   EXPECT_EQ(s.ArchiveTag, c.archive);
   EXPECT_EQ(s.CompressedTag, c.compressed);

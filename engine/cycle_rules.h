@@ -1,5 +1,6 @@
 #pragma once
-// Pure pieces of the watch cycle: the period and the watched paths.
+// The watch cycle's rules: the period and the watched paths. The cycle itself
+// is Form1's Start/Stop and tick, in ui/watch_cycle.cpp.
 #include <cstdint>
 #include <optional>
 #include <string>

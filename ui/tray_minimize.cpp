@@ -1,0 +1,64 @@
+// The trip to the notification area: a minimized main window hides behind
+// the icon, and releasing a button on the icon brings it back.
+#include <cmath>
+#include <cstdint>
+
+#include "ui/form1.h"
+#include "ui/sys_tray.h"
+
+namespace vardigo::ui {
+
+namespace {
+
+std::int32_t RoundHalfEven(double x) {
+  const double floor = std::floor(x);
+  const double diff = x - floor;
+  double result = floor;
+  if (diff > 0.5 || (diff == 0.5 && std::fmod(floor, 2.0) != 0.0)) result += 1.0;
+  return static_cast<std::int32_t>(result);
+}
+
+constexpr std::int32_t kLeftButtonUp = 514;
+constexpr std::int32_t kLeftButtonDoubleClick = 515;
+constexpr std::int32_t kRightButtonUp = 517;
+
+}  // namespace
+
+void Form1::OnResize() {
+  BuildTrayTip(trayIcon_, s_.random);
+  if (s_.window.State() == platform::WindowState::Minimized) {
+    s_.window.Hide();
+    AddIcon();
+  }
+}
+
+void Form1::OnPointerMove(double xTwips, double twipsPerPixel) {
+  const std::int32_t code = RoundHalfEven(twipsPerPixel > 0 ? xTwips / twipsPerPixel : xTwips);
+  if (code == kLeftButtonUp || code == kLeftButtonDoubleClick || code == kRightButtonUp) {
+    RestoreFromTray();
+  }
+}
+
+void Form1::RestoreFromTray() {
+  s_.window.SetState(platform::WindowState::Normal);
+  s_.window.BringToFront();
+  s_.window.Show();
+  RemoveIcon();
+}
+
+void Form1::OnShellRestart() {
+  // A new shell has an empty notification area.
+  if (iconShown_) s_.tray.Notify(platform::TrayMessage::Add, trayIcon_);
+}
+
+void Form1::AddIcon() {
+  s_.tray.Notify(platform::TrayMessage::Add, trayIcon_);
+  iconShown_ = true;
+}
+
+void Form1::RemoveIcon() {
+  s_.tray.Notify(platform::TrayMessage::Delete, trayIcon_);
+  iconShown_ = false;
+}
+
+}  // namespace vardigo::ui

@@ -1,0 +1,94 @@
+// The watch cycle: "Start Checking!"/"Stop Checking!" and the tick, which
+// checks the program file, then the reference file beside it, and stops once
+// a watched file has gone.
+#include "engine/cycle_rules.h"
+#include "platform/int16_text.h"
+#include "ui/form1.h"
+#include "ui/layout.h"
+#include "ui/raised.h"
+
+namespace vardigo::ui {
+
+using platform::BoxStyle;
+
+bool Form1::ParseInterval() {
+  const auto seconds = platform::ParseInt16(s_.window.Text(form1::scaninterval));
+  if (!seconds) {
+    Box(text::kNotANumber, BoxStyle::Warning);
+    return false;
+  }
+  if (!engine::PeriodFor(*seconds)) {
+    Box(text::kTooSmall, BoxStyle::Warning);
+    return false;
+  }
+  state_.ScanInterval = *seconds;
+  return true;
+}
+
+void Form1::ApplyPeriod() {
+  if (const auto period = engine::PeriodFor(state_.ScanInterval)) {
+    s_.Timer1.SetPeriod(*period);
+  }
+}
+
+void Form1::StartStop() {
+  const std::string caption = s_.window.Text(form1::Command2);
+  if (caption == text::kStart) {
+    if (!ParseInterval()) return;
+    // An old deletion must not end every later run; a file still missing is
+    // found again by the next tick.
+    state_.FilesDeleted = false;
+    ApplyPeriod();
+    s_.Timer1.SetEnabled(true);
+    s_.window.SetText(form1::Command2, text::kStop);
+  } else if (caption == text::kStop) {
+    s_.Timer1.SetEnabled(false);
+    s_.window.SetText(form1::Command2, text::kStart);
+    s_.form2.Show();
+  }
+}
+
+void Form1::OnTick() {
+  if (ticking_ || choosing_) return;
+  Raised ticking(ticking_);
+  s_.Timer1.BeginTick();
+
+  if (ParseInterval()) {
+    ApplyPeriod();
+    CheckBothFiles();
+    if (state_.FilesDeleted) {
+      StopSequence();
+    } else {
+      ApplyPeriod();
+      s_.Timer1.SetEnabled(true);
+    }
+  }
+  s_.Timer1.EndTick();
+}
+
+void Form1::CheckBothFiles() {
+  const std::string program = s_.dialog.FileName();
+  state_.WatchPath = program;
+  // A file whose lookup failed keeps its baseline pending, or the first
+  // reading after the failure would be taken for a change of everything.
+  if (engine::CheckProgramFile(state_, s_.files, *this) != engine::CheckOutcome::Failed) {
+    state_.FirstProgramCheck = false;
+  }
+
+  if (const auto reference = engine::ReferencePathFor(program)) {
+    state_.WatchPath = *reference;
+    if (engine::CheckReferenceFile(state_, s_.files, *this) != engine::CheckOutcome::Failed) {
+      state_.FirstReferenceCheck = false;
+    }
+  }
+}
+
+void Form1::StopSequence() {
+  s_.Timer1.SetEnabled(false);
+  RestoreFromTray();
+  s_.window.SetText(form1::Command2, text::kStart);
+  s_.form2.Show();
+  Box(text::kStopped, BoxStyle::Information, text::kStoppedTitle);
+}
+
+}  // namespace vardigo::ui
