@@ -1,6 +1,5 @@
 #include "platform/fake/fake_platform.h"
 
-
 namespace vardigo::fake {
 
 namespace {
@@ -108,7 +107,6 @@ bool FakeBoxes::Show(std::string_view text, platform::BoxStyle style, std::strin
 }
 
 platform::ChooserResult FakeChooser::Show() {
-  ++shows;
   journal_.Add("chooser.show " + fileName_);
   if (whileOpen) whileOpen();
   if (answers_.empty()) return platform::ChooserResult::Cancelled;
@@ -164,8 +162,8 @@ void FakeMainWindow::SetState(platform::WindowState state) {
 void FakeMainWindow::SetText(int control, std::string_view text) {
   texts_.at(control) = std::string(text);
   const auto name = names_.find(control);
-  journal_.Add("text " + (name == names_.end() ? std::to_string(control) : name->second) + " := " +
-               std::string(text));
+  journal_.Add("text " + (name == names_.end() ? std::to_string(control) : name->second) +
+               " := " + std::string(text));
 }
 
 void FakeListWindow::Load() {
@@ -199,13 +197,13 @@ void FakeListWindow::Clear() {
 }
 
 double FakeRandom::Next() {
-  ++draws;
   if (!values.empty()) {
     const double v = values.front();
     values.pop_front();
     return v;
   }
-  return static_cast<double>(draws % 97) / 97.0;
+  walk_ = (walk_ + 1) % 97;
+  return static_cast<double>(walk_) / 97.0;
 }
 
 void FakeProcess::End() {

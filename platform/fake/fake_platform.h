@@ -83,7 +83,6 @@ class FakeChooser : public platform::FileChooser {
   std::string FileName() const override { return fileName_; }
 
   std::function<void()> whileOpen;
-  int shows = 0;
 
  private:
   Journal& journal_;
@@ -171,7 +170,9 @@ class FakeRandom : public platform::Random {
 
   std::deque<double> values;
   int reseeds = 0;
-  int draws = 0;
+
+ private:
+  int walk_ = 0;
 };
 
 // Thrown by FakeProcess::End so a test sees that nothing ran afterwards.

@@ -34,7 +34,7 @@ bool Win32Tray::Notify(platform::TrayMessage message, const platform::NotifyIcon
   record.hIcon = reinterpret_cast<HICON>(data.hIcon);
   std::copy(data.szTip.begin(), data.szTip.end(), record.szTip);
   return Shell_NotifyIconA(static_cast<DWORD>(message),
-                          reinterpret_cast<NOTIFYICONDATAA*>(&record)) != FALSE;
+                           reinterpret_cast<NOTIFYICONDATAA*>(&record)) != FALSE;
 }
 
 }  // namespace vardigo::win32

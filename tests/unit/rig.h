@@ -28,9 +28,9 @@ inline platform::FindData PlainFile() {
 // The names the journal gives the main window's controls.
 inline std::map<int, std::string> Form1Names() {
   using namespace ui::form1;
-  return {{Location, "Location"}, {Command4, "Command4"}, {Label1, "Label1"},
-          {scaninterval, "scaninterval"}, {Label2, "Label2"}, {Command2, "Command2"},
-          {Command3, "Command3"}, {Command1, "Command1"}};
+  return {{Location, "Location"},         {Command4, "Command4"}, {Label1, "Label1"},
+          {scaninterval, "scaninterval"}, {Label2, "Label2"},     {Command2, "Command2"},
+          {Command3, "Command3"},         {Command1, "Command1"}};
 }
 
 // The tooltip up to and including its NUL, as the shell shows it.

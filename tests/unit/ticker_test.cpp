@@ -81,7 +81,8 @@ TEST(Ticker, DuringATickOnlyAPauseOrAChangeReachesTheBackend) {
       {"new period", [](Ticker& t) { t.SetPeriod(3000); }, {"timer.arm 3000"}},
       {"paused for a box", [](Ticker& t) { t.Pause(); }, {"timer.disarm", "timer.arm 1000"}},
       {"paused twice", [](Ticker& t) { t.Pause(), t.Pause(); }, {"timer.disarm", "timer.arm 1000"}},
-      {"switched off after a pause", [](Ticker& t) { t.Pause(), t.SetEnabled(false); },
+      {"switched off after a pause",
+       [](Ticker& t) { t.Pause(), t.SetEnabled(false); },
        {"timer.disarm"}},
       {"refused period", [](Ticker& t) { t.SetPeriod(-1); }, {}},
   };
