@@ -121,6 +121,17 @@ std::string Utf8(const std::wstring& text) {
   return out;
 }
 
+std::wstring SystemText(DWORD error) {
+  wchar_t text[512] = {};
+  FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
+                 text, 512, nullptr);
+  std::wstring message = text;
+  while (!message.empty() && std::wstring(L" \t\r\n").find(message.back()) != std::wstring::npos) {
+    message.pop_back();
+  }
+  return message;
+}
+
 std::wstring TextOf(HWND window) {
   const auto length = static_cast<std::size_t>(Send(window, WM_GETTEXTLENGTH, 0, 0));
   std::wstring text(length + 1, L'\0');
@@ -185,14 +196,47 @@ void Remove(const std::wstring& path) {
   }
 }
 
-FixtureFolder::FixtureFolder(DWORD programSize, DWORD referenceSize) {
+void RunOnUnixName(const std::wstring& command, const std::wstring& path) {
+  using UnixName = char*(CDECL*)(const wchar_t*);
+  const auto unixName = reinterpret_cast<UnixName>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+  if (!unixName) Fail(L"running a Linux command needs Wine");
+  char* name = unixName(path.c_str());
+  if (!name) Fail(L"no Unix name for " + path);
+  const int n = MultiByteToWideChar(CP_UTF8, 0, name, -1, nullptr, 0);
+  std::wstring unixPath(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, name, -1, unixPath.data(), n);
+  unixPath.resize(static_cast<std::size_t>(n - 1));
+  while (unixPath.size() > 1 && unixPath.back() == L'/') unixPath.pop_back();
+  HeapFree(GetProcessHeap(), 0, name);
+
+  // Wine signals a Unix child's handle before the command has run, so the
+  // command leaves a marker beside the path, and we wait for that instead.
+  const std::wstring done = path.substr(0, path.find_last_not_of(L"\\") + 1) + L".done";
+  std::wstring line =
+      L"/bin/sh -c \"" + command + L" '" + unixPath + L"' && : > '" + unixPath + L".done'\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process)) {
+    Fail(L"cannot run " + line + L" (error " + std::to_wstring(GetLastError()) + L")");
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  WaitUntil([&] { return GetFileAttributesW(done.c_str()) != INVALID_FILE_ATTRIBUTES; }, 10s,
+            L"no end of " + line);
+  DeleteFileW(done.c_str());
+}
+
+FixtureFolder::FixtureFolder(DWORD programSize, DWORD referenceSize, const std::wstring& name) {
   wchar_t temp[MAX_PATH + 1] = {};
   GetTempPathW(MAX_PATH + 1, temp);
   for (int attempt = 0; folder_.empty(); ++attempt) {
     if (attempt == 100) Fail(L"cannot make a fixture folder under " + std::wstring(temp));
     const std::wstring candidate =
-        std::wstring(temp) + L"vardigo-e2e-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-        std::to_wstring(GetTickCount()) + L"-" + std::to_wstring(attempt);
+        std::wstring(temp) + L"vardigo-e2e-" + name + std::to_wstring(GetCurrentProcessId()) +
+        L"-" + std::to_wstring(GetTickCount()) + L"-" + std::to_wstring(attempt);
     if (CreateDirectoryW(candidate.c_str(), nullptr)) folder_ = candidate + L"\\";
   }
   MakeFile(Program(), programSize, kOriginalStamp);
@@ -376,6 +420,15 @@ std::wstring Vardigo::AnswerBox(const std::wstring& title, Ms timeout) {
   const Box box = WaitForBox(title, timeout);
   Answer(box);
   return box.text;
+}
+
+bool Vardigo::BoxWithin(Ms period) const {
+  const auto end = std::chrono::steady_clock::now() + period;
+  do {
+    if (!Boxes().empty()) return true;
+    Sleep(20);
+  } while (std::chrono::steady_clock::now() < end);
+  return false;
 }
 
 void Vardigo::ExpectNoBoxFor(Ms period) { ExpectBoxCountFor(0, period); }

@@ -38,6 +38,8 @@ inline constexpr Ms kBoxWait = 10s;
 [[noreturn]] void Fail(const std::wstring& what);
 std::wstring Seconds(Ms period);
 std::string Utf8(const std::wstring& text);
+// Windows' own text for an error, as FormatMessage gives it, line break cut.
+std::wstring SystemText(DWORD error);
 
 // Polls `done` until it holds; throws "`what` within N s" when time runs out.
 template <typename F>
@@ -61,7 +63,8 @@ bool IsVisible(HWND window);
 // reflist.sig, both stamped with kOriginalStamp; removed with everything in it.
 class FixtureFolder {
  public:
-  FixtureFolder(DWORD programSize, DWORD referenceSize);
+  // `name` goes into the folder's name, so a test can give it any characters.
+  FixtureFolder(DWORD programSize, DWORD referenceSize, const std::wstring& name = L"");
   ~FixtureFolder();
   FixtureFolder(const FixtureFolder&) = delete;
   FixtureFolder& operator=(const FixtureFolder&) = delete;
@@ -87,6 +90,10 @@ void MakeFile(const std::wstring& path, DWORD size, const FILETIME& stamp);
 void ReplaceWith(const std::wstring& path, DWORD size, const FILETIME& stamp);
 void SetReadOnly(const std::wstring& path, bool readOnly);
 void Remove(const std::wstring& path);
+
+// Runs a Linux command on a Windows path's Unix name, as Wine lets a Win32
+// program do, e.g. ("/bin/chmod 300", folder) to make a folder unreadable.
+void RunOnUnixName(const std::wstring& command, const std::wstring& path);
 
 struct Box {
   HWND hwnd;
@@ -133,6 +140,8 @@ class Vardigo {
   void Answer(const Box& box);
   // Waits for a box titled `title`, answers it and returns its text.
   std::wstring AnswerBox(const std::wstring& title, Ms timeout = kBoxWait);
+  // Whether a box shows within `period`; leaves it open.
+  bool BoxWithin(Ms period) const;
   // Throws if any box shows within `period`.
   void ExpectNoBoxFor(Ms period);
   // Throws if the number of open boxes leaves `count` within `period`.

@@ -32,7 +32,10 @@ const std::wstring kStopped =
     L"Vardigo has stopped because one or more Ad-Aware files have been deleted. It is "
     L"recommended that you reinstall Ad-Aware to remove whatever deleted them!";
 
-// Longer than two one-second intervals: the baseline tick and one comparison.
+const std::wstring kProgramCannot = L"Ad-aware.exe program file cannot be checked: ";
+const std::wstring kReferenceCannot = L"Ad-aware reference file cannot be checked: ";
+
+// Longer than two one-second intervals.
 constexpr Ms kQuiet = 2500ms;
 
 class VardigoTest : public testing::Test {
@@ -48,12 +51,33 @@ class VardigoTest : public testing::Test {
     app_.WaitForText(main_id::StartStop, kStop);
   }
 
-  // Started, with its first tick (baselines only) behind it.
-  void CheckingWithBaselines() {
-    ChooseProgram(files_);
+  // Started, with its first tick (baselines only) behind it. Proven by a
+  // probe: the read-only tag is flipped until a flip is reported (one made
+  // before the baseline tick is absorbed into it), then put back and the
+  // list cleared. A late first tick fails here, not in the scenario.
+  void CheckingWithBaselines(const FixtureFolder& files) {
+    ChooseProgram(files);
     StartCheckingEverySecond();
-    app_.ExpectNoBoxFor(kQuiet);
+    bool readOnly = false;
+    for (int flip = 0;; ++flip) {
+      if (flip == 4) Fail(L"no probe change was reported: the baseline tick did not come");
+      readOnly = !readOnly;
+      SetReadOnly(files.Program(), readOnly);
+      if (!app_.BoxWithin(kQuiet)) continue;
+      EXPECT_EQ(app_.AnswerBox(kAttack),
+                readOnly ? kProgramReadOnlyAdded : kProgramReadOnlyRemoved);
+      break;
+    }
+    if (readOnly) {
+      SetReadOnly(files.Program(), false);
+      EXPECT_EQ(app_.AnswerBox(kAttack), kProgramReadOnlyRemoved);
+    }
+    WaitUntil([&] { return !app_.EventLines().empty() && app_.Boxes().empty(); }, kWindowWait,
+              L"the probe's lines did not reach the event list");
+    app_.ClickEvents(events_id::Clear);
+    app_.WaitForEventLines({});
   }
+  void CheckingWithBaselines() { CheckingWithBaselines(files_); }
 
   void WaitForEventsVisible(bool visible) {
     WaitUntil([&] { return IsVisible(app_.Events()) == visible; }, kWindowWait,
@@ -289,6 +313,60 @@ TEST_F(MainWindow, CloseBoxEndsTheProgram) {
 
   app_.PostToMain(WM_CLOSE, 0, 0);
   EXPECT_TRUE(app_.Exited(10s)) << "Vardigo still runs 10 s after its close box";
+}
+
+// Names outside the ANSI code page are watched in full, not only for deletion.
+class AnyName : public VardigoTest, public testing::WithParamInterface<const wchar_t*> {};
+
+TEST_P(AnyName, EveryChangeIsReported) {
+  FixtureFolder files(1000, 200, GetParam());
+  CheckingWithBaselines(files);
+
+  ReplaceWith(files.Reference(), 300, kChangedStamp);
+  EXPECT_EQ(app_.AnswerBox(kAttack), kReferenceSize);
+  EXPECT_EQ(app_.AnswerBox(kAttack), kReferenceCreation);
+  EXPECT_EQ(app_.AnswerBox(kAttack), kReferenceModified);
+  SetReadOnly(files.Program(), true);
+  EXPECT_EQ(app_.AnswerBox(kAttack), kProgramReadOnlyAdded);
+  app_.WaitForEventLines(
+      {kReferenceSize, kReferenceCreation, kReferenceModified, kProgramReadOnlyAdded});
+  SetReadOnly(files.Program(), false);
+  EXPECT_EQ(app_.AnswerBox(kAttack), kProgramReadOnlyRemoved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, AnyName,
+                         testing::Values(L"\x0417\x0430\x0449\x0438\x0442\x0430-",  // Cyrillic
+                                         L"\x4FDD\x62A4-"),                         // CJK
+                         [](const auto& info) { return info.index == 0 ? "Cyrillic" : "CJK"; });
+
+// A folder that cannot be read is told once per file, and whatever changed
+// meanwhile is reported once it reads again.
+TEST_F(Checking, AnUnreadableFolderIsToldOnceThenChangesMadeMeanwhileAreReported) {
+  CheckingWithBaselines();
+  // Without read permission the folder cannot be listed, but its files can
+  // still be changed by name.
+  RunOnUnixName(L"/bin/chmod 300", files_.Folder());
+  struct Restore {
+    const FixtureFolder& files;
+    ~Restore() { RunOnUnixName(L"/bin/chmod 755", files.Folder()); }
+  } restore{files_};
+
+  const std::wstring denied = SystemText(ERROR_ACCESS_DENIED);
+  EXPECT_EQ(app_.AnswerBox(kAttack), kProgramCannot + denied);
+  EXPECT_EQ(app_.AnswerBox(kAttack), kReferenceCannot + denied);
+  SetReadOnly(files_.Program(), true);
+  MakeFile(files_.Reference(), 300, kChangedStamp);
+  app_.ExpectNoBoxFor(kQuiet);
+  EXPECT_EQ(app_.Text(main_id::StartStop), kStop);
+
+  RunOnUnixName(L"/bin/chmod 755", files_.Folder());
+  EXPECT_EQ(app_.AnswerBox(kAttack), kProgramReadOnlyAdded);
+  EXPECT_EQ(app_.AnswerBox(kAttack), kReferenceSize);
+  EXPECT_EQ(app_.AnswerBox(kAttack), kReferenceCreation);
+  EXPECT_EQ(app_.AnswerBox(kAttack), kReferenceModified);
+  app_.WaitForEventLines({kProgramCannot + denied, kReferenceCannot + denied, kProgramReadOnlyAdded,
+                          kReferenceSize, kReferenceCreation, kReferenceModified});
+  app_.ExpectNoBoxFor(kQuiet);
 }
 
 }  // namespace

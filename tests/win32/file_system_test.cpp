@@ -26,7 +26,7 @@ class RealFiles : public testing::Test {
     GetTempPathW(MAX_PATH, temp);
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
     dir_ = std::wstring(temp) + L"vardigo-fs-" + win32::Widen(info->name()) + L"-" +
-           std::to_wstring(GetCurrentProcessId());
+           std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetTickCount());
     ASSERT_TRUE(CreateDirectoryW(dir_.c_str(), nullptr)) << GetLastError();
   }
   void TearDown() override {
@@ -224,19 +224,31 @@ TEST_F(RealFiles, AFolderThatCannotBeReadIsAFailureWithWindowsOwnMessage) {
     ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                nullptr, &si, &pi))
         << GetLastError();
-    WaitForSingleObject(pi.hProcess, 10000);
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
   };
-  chmod(L"000");
-  const platform::Entry locked = engine::GetFileProps(fs_, path);
+  // Wine signals a Unix child before it has run: wait for the effect.
+  auto lookupUntil = [&](auto done) {
+    platform::Entry entry;
+    for (int i = 0; i < 500 && !done(entry = engine::GetFileProps(fs_, path)); ++i) Sleep(20);
+    return entry;
+  };
+  chmod(L"300");  // can be traversed, not listed
+  const platform::Entry locked = lookupUntil(
+      [](const platform::Entry& e) { return e.status != platform::EntryStatus::Found; });
   chmod(L"755");
-  if (locked.status == platform::EntryStatus::Found) {
-    GTEST_SKIP() << "permissions do not bind here (root with its override)";
-  }
+  ASSERT_NE(locked.status, platform::EntryStatus::Found)
+      << "permissions do not bind: as root, run Wine without its override";
   EXPECT_EQ(locked.status, platform::EntryStatus::Failed);
-  EXPECT_EQ(locked.error, "Access is denied.");
-  EXPECT_EQ(Status(path), platform::EntryStatus::Found);
+  // Windows' own words ("Access is denied."; Wine says "Access denied."),
+  // without the line break FormatMessage ends them with.
+  EXPECT_EQ(locked.error, win32::SystemMessage(ERROR_ACCESS_DENIED));
+  EXPECT_NE(locked.error.find("ccess"), std::string::npos) << locked.error;
+  EXPECT_NE(locked.error.back(), '\n');
+  EXPECT_EQ(lookupUntil([](const platform::Entry& e) {
+              return e.status == platform::EntryStatus::Found;
+            }).status,
+            platform::EntryStatus::Found);
 }
 
 }  // namespace
