@@ -4,3 +4,9 @@ run:
 	@scripts/run.sh
 test:
 	@scripts/test.sh
+
+# Not one of the two: Vardigo beside a minimal reference under Wine (long;
+# BENCH_QUICK=1 for a short try). See docs/benchmark.md.
+.PHONY: bench
+bench:
+	@scripts/bench.sh

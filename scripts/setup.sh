@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(cmake g++ make libgtest-dev googletest g++-mingw-w64-i686 wine wine32:i386 fonts-wine xvfb clang libclang-rt-14-dev)
 [ "${1:-}" = "--screenshots" ] && packages+=(imagemagick)
+[ "${1:-}" = "--bench" ] && packages+=(strace)
 
 missing=()
 for p in "${packages[@]}"; do
