@@ -1,53 +1,95 @@
 #!/bin/sh
 # Test fixtures for the Wine-run tests: a private X display and a private Wine
 # prefix, both inside the build tree.
-#   fixture.sh start STATE_DIR WINE_RUN PREFIX   start Xvfb, then initialise the prefix
-#   fixture.sh stop STATE_DIR WINE_RUN PREFIX    stop the prefix's wineserver and Xvfb
+#   fixture.sh start STATE_DIR WINE_RUN PREFIX KEEPER   start Xvfb, the prefix and its desktop
+#   fixture.sh stop STATE_DIR WINE_RUN PREFIX           stop everything in the prefix, and Xvfb
 # WINE_RUN is the tree's wine-run.sh, which runs programs in PREFIX on the
-# display written into STATE_DIR.
+# display written into STATE_DIR; KEEPER is the program that holds the desktop.
+#
+# ctest waits for every process that holds a test's output. So everything that
+# outlives one Wine program (Xvfb, the wineserver, Wine's services, the
+# desktop) is started here, once, with its output in STATE_DIR/wine.log: a
+# test's time is then its own.
 set -eu
 action=$1 state=$2 wine_run=$3 prefix=$4
 mkdir -p "$state"
+log=$state/wine.log
 
 stop_xvfb() {
   if [ -f "$state/xvfb.pid" ]; then
-    kill "$(cat "$state/xvfb.pid")" 2>/dev/null || true
+    pid=$(cat "$state/xvfb.pid")
+    # Only our own Xvfb: after a reboot the number may be another process's.
+    if grep -q Xvfb "/proc/$pid/cmdline" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
     rm -f "$state/xvfb.pid"
   fi
   rm -f "$state/display"
 }
 
-case $action in
-start)
-  # Leftovers of an earlier run would keep talking to a display that is gone.
-  WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
-  stop_xvfb
-  n=91
-  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-  # Output to a file: ctest waits on anything still holding its pipes.
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$state/xvfb.log" 2>&1 &
-  echo $! >"$state/xvfb.pid"
+stop_prefix() {
+  "$wine_run" --wineserver -k </dev/null >>"$log" 2>&1 || true
+}
+
+# The wineserver stays until the stop, so no test starts its own; wineboot
+# creates or updates the prefix and starts Wine's services.
+start_prefix() {
+  "$wine_run" --wineserver -p </dev/null >>"$log" 2>&1
+  "$wine_run" wineboot --init </dev/null >>"$log" 2>&1
+}
+
+# Waits up to $2 tenths of a second for file $1 to hold a line.
+wait_for_line() {
   tries=0
-  until [ -e "/tmp/.X11-unix/X$n" ]; do
+  until grep -q . "$1" 2>/dev/null; do
     tries=$((tries + 1))
-    if [ $tries -gt 100 ] || ! kill -0 "$(cat "$state/xvfb.pid")" 2>/dev/null; then
-      echo "Xvfb did not start on :$n" >&2
-      cat "$state/xvfb.log" >&2
-      exit 1
-    fi
+    [ $tries -le "$2" ] || return 1
     sleep 0.1
   done
-  echo ":$n" >"$state/display"
-  "$wine_run" wineboot --init
+}
+
+case $action in
+start)
+  keeper=$5
+  # Leftovers of an earlier run would keep talking to a display that is gone.
+  stop_prefix
+  stop_xvfb
+  : >"$log"
+
+  # Xvfb takes the first free display itself and writes its number to fd 3.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+    3>"$state/display-number" </dev/null >"$state/xvfb.log" 2>&1 &
+  echo $! >"$state/xvfb.pid"
+  if ! wait_for_line "$state/display-number" 100; then
+    echo "Xvfb did not start" >&2
+    cat "$state/xvfb.log" >&2
+    stop_xvfb
+    exit 1
+  fi
+  echo ":$(cat "$state/display-number")" >"$state/display"
+
+  start_prefix
   # A Wine virtual desktop: windows get frames and a shell of their own, as
-  # on Windows, whatever runs on the X display.
-  "$wine_run" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null
-  "$wine_run" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null
-  WINEPREFIX=$prefix wineserver -w
-  echo "display :$n, prefix ready"
+  # on Windows, whatever runs on the X display. Set once per prefix; a
+  # desktop already up keeps its old settings, so then the prefix starts over.
+  if ! "$wine_run" reg query 'HKCU\Software\Wine\Explorer\Desktops' /v Default \
+    </dev/null 2>>"$log" | grep -q 1024x768; then
+    "$wine_run" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f \
+      </dev/null >>"$log" 2>&1
+    "$wine_run" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f \
+      </dev/null >>"$log" 2>&1
+    stop_prefix
+    start_prefix
+  fi
+  rm -f "$state/keeper.out"
+  "$wine_run" "$keeper" </dev/null >"$state/keeper.out" 2>>"$log" &
+  if ! wait_for_line "$state/keeper.out" 600; then
+    echo "the Wine desktop did not come up; $log says:" >&2
+    tail -n 20 "$log" >&2
+    exit 1
+  fi
+  echo "display $(cat "$state/display"), prefix and desktop ready"
   ;;
 stop)
-  WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+  stop_prefix
   stop_xvfb
   ;;
 esac
