@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-cmake --preset native
+# VARDIGO_WERROR=ON makes a warning in our own code an error (CI sets it).
+cmake --preset native -DVARDIGO_WERROR="${VARDIGO_WERROR:-OFF}"
 cmake --build --preset native -j "$(nproc)"
 ctest --preset native
