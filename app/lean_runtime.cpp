@@ -1,0 +1,68 @@
+// The few C++ runtime pieces Vardigo.exe needs, in place of the static
+// library's own, each of which drags in far more than it does: its operator
+// new throws, and so links the unwinder; its throw helpers build
+// std::logic_error and friends; its terminate handler prints a demangled
+// name through printf; its steady clock goes through winpthread. Any one of
+// them left to the library brings back about 68 KB (scripts/exe-size.sh).
+//
+// The product is built without exceptions and runs on one thread, so a
+// failure here can only end the process, as an uncaught exception would.
+// The test programs do not link this file: they keep the library's own.
+#include <windows.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <new>
+
+void* operator new(std::size_t size) {
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  std::abort();
+}
+void* operator new[](std::size_t size) { return ::operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace __gnu_cxx {
+// Nothing links std::terminate today. Should something bring it back, this
+// keeps out the library's handler, which prints to a stderr nobody reads.
+void __verbose_terminate_handler() { std::abort(); }
+}  // namespace __gnu_cxx
+
+// What the library's inline code calls where it would throw. Every one the
+// library defines is here: one left out would pull in the library's whole set
+// and clash with these.
+namespace std {
+void __throw_bad_alloc() { std::abort(); }
+void __throw_bad_array_new_length() { std::abort(); }
+void __throw_bad_cast() { std::abort(); }
+void __throw_bad_typeid() { std::abort(); }
+void __throw_bad_exception() { std::abort(); }
+void __throw_logic_error(const char*) { std::abort(); }
+void __throw_domain_error(const char*) { std::abort(); }
+void __throw_invalid_argument(const char*) { std::abort(); }
+void __throw_length_error(const char*) { std::abort(); }
+void __throw_out_of_range(const char*) { std::abort(); }
+void __throw_out_of_range_fmt(const char*, ...) { std::abort(); }
+void __throw_runtime_error(const char*) { std::abort(); }
+void __throw_range_error(const char*) { std::abort(); }
+void __throw_overflow_error(const char*) { std::abort(); }
+void __throw_underflow_error(const char*) { std::abort(); }
+
+// The performance counter, as winpthread's clock_gettime reads it, without
+// winpthread.
+namespace chrono {
+inline namespace _V2 {
+steady_clock::time_point steady_clock::now() noexcept {
+  LARGE_INTEGER frequency, count;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&count);
+  const long long perSecond = frequency.QuadPart;
+  const long long seconds = count.QuadPart / perSecond;
+  const long long rest = count.QuadPart % perSecond;
+  return time_point(duration(seconds * 1000000000LL + rest * 1000000000LL / perSecond));
+}
+}  // namespace _V2
+}  // namespace chrono
+}  // namespace std
