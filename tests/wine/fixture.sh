@@ -1,10 +1,11 @@
 #!/bin/sh
 # Test fixtures for the Wine-run tests: a private X display and a private Wine
 # prefix, both inside the build tree.
-#   fixture.sh start STATE_DIR WINE_RUN PREFIX KEEPER   start Xvfb, the prefix and its desktop
-#   fixture.sh stop STATE_DIR WINE_RUN PREFIX           stop everything in the prefix, and Xvfb
+#   fixture.sh start STATE_DIR WINE_RUN PREFIX [KEEPER]  start Xvfb, the prefix and its desktop
+#   fixture.sh stop STATE_DIR WINE_RUN PREFIX            stop everything in the prefix, and Xvfb
 # WINE_RUN is the tree's wine-run.sh, which runs programs in PREFIX on the
-# display written into STATE_DIR; KEEPER is the program that holds the desktop.
+# display written into STATE_DIR; KEEPER is the program that holds the
+# desktop (without it, the desktop comes and goes with the programs).
 #
 # ctest waits for every process that holds a test's output. So everything that
 # outlives one Wine program (Xvfb, the wineserver, Wine's services, the
@@ -32,6 +33,7 @@ stop_prefix() {
 # The wineserver stays until the stop, so no test starts its own; wineboot
 # creates or updates the prefix and starts Wine's services.
 start_prefix() {
+  mkdir -p "$prefix"  # the wineserver starts in it
   "$wine_run" --wineserver -p </dev/null >>"$log" 2>&1
   "$wine_run" wineboot --init </dev/null >>"$log" 2>&1
 }
@@ -48,7 +50,7 @@ wait_for_line() {
 
 case $action in
 start)
-  keeper=$5
+  keeper=${5:-}
   # Leftovers of an earlier run would keep talking to a display that is gone.
   stop_prefix
   stop_xvfb
@@ -80,11 +82,13 @@ start)
     start_prefix
   fi
   rm -f "$state/keeper.out"
-  "$wine_run" "$keeper" </dev/null >"$state/keeper.out" 2>>"$log" &
-  if ! wait_for_line "$state/keeper.out" 600; then
-    echo "the Wine desktop did not come up; $log says:" >&2
-    tail -n 20 "$log" >&2
-    exit 1
+  if [ -n "$keeper" ]; then
+    "$wine_run" "$keeper" </dev/null >"$state/keeper.out" 2>>"$log" &
+    if ! wait_for_line "$state/keeper.out" 600; then
+      echo "the Wine desktop did not come up; $log says:" >&2
+      tail -n 20 "$log" >&2
+      exit 1
+    fi
   fi
   echo "display $(cat "$state/display"), prefix and desktop ready"
   ;;
