@@ -2,15 +2,12 @@
 // library's own, each of which drags in far more than it does: its operator
 // new throws, and so links the unwinder; its throw helpers build
 // std::logic_error and friends; its terminate handler prints a demangled
-// name through printf; its steady clock goes through winpthread. Any one of
-// them left to the library brings back about 68 KB (scripts/exe-size.sh).
+// name through printf. Any one of them left to the library brings back tens
+// of kilobytes (scripts/exe-size.sh).
 //
 // The product is built without exceptions and runs on one thread, so a
 // failure here can only end the process, as an uncaught exception would.
 // The test programs do not link this file: they keep the library's own.
-#include <windows.h>
-
-#include <chrono>
 #include <cstdlib>
 #include <new>
 
@@ -50,19 +47,4 @@ void __throw_range_error(const char*) { std::abort(); }
 void __throw_overflow_error(const char*) { std::abort(); }
 void __throw_underflow_error(const char*) { std::abort(); }
 
-// The performance counter, as winpthread's clock_gettime reads it, without
-// winpthread.
-namespace chrono {
-inline namespace _V2 {
-steady_clock::time_point steady_clock::now() noexcept {
-  LARGE_INTEGER frequency, count;
-  QueryPerformanceFrequency(&frequency);
-  QueryPerformanceCounter(&count);
-  const long long perSecond = frequency.QuadPart;
-  const long long seconds = count.QuadPart / perSecond;
-  const long long rest = count.QuadPart % perSecond;
-  return time_point(duration(seconds * 1000000000LL + rest * 1000000000LL / perSecond));
-}
-}  // namespace _V2
-}  // namespace chrono
 }  // namespace std

@@ -1,5 +1,3 @@
-#include <chrono>
-
 #include "platform/random.h"
 
 namespace vardigo::platform {
@@ -13,16 +11,12 @@ unsigned long long Mix(unsigned long long& s) {
   return z ^ (z >> 31);
 }
 
-unsigned long long ClockTicks() {
-  return static_cast<unsigned long long>(
-      std::chrono::steady_clock::now().time_since_epoch().count());
-}
 }  // namespace
 
-ClockRandom::ClockRandom() : state_(ClockTicks()) {}
+ClockRandom::ClockRandom(Clock clock) : clock_(clock), state_(clock()) {}
 
 // Two reseeds within one clock tick still move on: the old state is mixed in.
-void ClockRandom::Reseed() { state_ = Mix(state_) ^ ClockTicks(); }
+void ClockRandom::Reseed() { state_ = Mix(state_) ^ clock_(); }
 
 double ClockRandom::Next() { return static_cast<double>(Mix(state_) >> 11) * 0x1.0p-53; }
 

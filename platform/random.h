@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 namespace vardigo::platform {
 
@@ -9,14 +10,17 @@ class Random {
   virtual double Next() = 0;  // in [0, 1)
 };
 
-// The real generator; portable, so it lives beside the interface.
+// The real generator; portable, so it lives beside the interface. The clock
+// comes from the platform: any counter that moves will do.
 class ClockRandom final : public Random {
  public:
-  ClockRandom();
+  using Clock = std::uint64_t (*)();
+  explicit ClockRandom(Clock clock);
   void Reseed() override;
   double Next() override;
 
  private:
+  Clock clock_;
   unsigned long long state_;
 };
 

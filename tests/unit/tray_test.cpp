@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <regex>
 
@@ -46,7 +47,9 @@ TEST(TrayTip, BoundsOfBothNumbers) {
 }
 
 TEST(TrayTip, RealGeneratorGivesANewWellFormedTipEachCall) {
-  platform::ClockRandom random;
+  platform::ClockRandom random([]() -> std::uint64_t {
+    return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  });
   platform::NotifyIconData icon;
   const std::regex shape(R"( ([0-9]+)-Vardigo-([0-9]+) \0)");
   std::string previous;
