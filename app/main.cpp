@@ -37,7 +37,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   win32::Win32FileChooser dialog(ui::kDialogSettings);
   win32::Win32Tray tray;
   win32::Win32Process process;
-  platform::ClockRandom random;
+  platform::ClockRandom random(&win32::PerformanceTicks);
 
   win32::Win32MainWindow mainWindow(instance, ui::kForm1Spec, icon);
   win32::Win32ListWindow listWindow(instance, ui::kForm2Spec, ui::form2::List, icon);
