@@ -11,6 +11,7 @@ namespace vardigo::win32 {
 namespace {
 
 constexpr UINT_PTR kTimerId = 1;
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 
 // Broadcast by a new shell; registered once for the process.
 UINT TaskbarCreatedMessage() {
@@ -23,6 +24,34 @@ int ScreenDpi() {
   const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
   ReleaseDC(nullptr, screen);
   return dpi > 0 ? dpi : 96;
+}
+
+// The per-window DPI calls came with Windows 10 1607; looked up at run time so
+// the program still starts where every window has the screen's DPI.
+template <typename Fn>
+Fn User32Entry(const char* name) {
+  return reinterpret_cast<Fn>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
+}
+
+int WindowDpi(HWND hwnd) {
+  using DpiForWindow = UINT(WINAPI*)(HWND);
+  static const auto dpiForWindow = User32Entry<DpiForWindow>("GetDpiForWindow");
+  const UINT dpi = dpiForWindow ? dpiForWindow(hwnd) : 0;
+  return dpi > 0 ? static_cast<int>(dpi) : ScreenDpi();
+}
+
+// The window rectangle around a client area, with the frame drawn at `dpi`.
+RECT FrameAround(int width, int height, DWORD exStyle, int dpi) {
+  using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+  static const auto adjustForDpi = User32Entry<AdjustForDpi>("AdjustWindowRectExForDpi");
+  RECT frame{0, 0, width, height};
+  if (adjustForDpi && adjustForDpi(&frame, kStyle, FALSE, exStyle, static_cast<UINT>(dpi))) {
+    return frame;
+  }
+  frame = {0, 0, width, height};
+  AdjustWindowRectEx(&frame, kStyle, FALSE, exStyle);
+  return frame;
 }
 
 HFONT MakeFont(int dpi, bool underline) {
@@ -40,8 +69,8 @@ const platform::ControlSpec* FindControl(const platform::FormSpec& spec, int id)
 
 }  // namespace
 
-LayoutWindow::LayoutWindow(HINSTANCE instance, const platform::FormSpec& spec, const wchar_t* className,
-                       HICON icon)
+LayoutWindow::LayoutWindow(HINSTANCE instance, const platform::FormSpec& spec,
+                           const wchar_t* className, HICON icon)
     : instance_(instance), spec_(spec), className_(className) {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
@@ -64,24 +93,23 @@ LayoutWindow::~LayoutWindow() {
 
 void LayoutWindow::Create() {
   if (hwnd_) return;
-  dpi_ = ScreenDpi();
-  if (!font_) font_ = MakeFont(dpi_, false);
-  if (!linkFont_) linkFont_ = MakeFont(dpi_, true);
-
-  const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
   const DWORD exStyle = spec_.toolWindow ? WS_EX_TOOLWINDOW : WS_EX_APPWINDOW;
-  RECT frame{0, 0, Px(spec_.clientWidth), Px(spec_.clientHeight)};
-  AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+  // Made empty at the origin, on the primary monitor, to learn the DPI it
+  // will be drawn at before anything is sized.
+  hwnd_ = CreateWindowExW(exStyle, className_, Widen(spec_.caption).c_str(), kStyle, 0, 0, 0, 0,
+                          nullptr, nullptr, instance_, this);
+  if (!hwnd_) return;
+  dpi_ = WindowDpi(hwnd_);
+  CreateControls();
+
+  const RECT frame = FrameAround(Px(spec_.clientWidth), Px(spec_.clientHeight), exStyle, dpi_);
   const int width = frame.right - frame.left;
   const int height = frame.bottom - frame.top;
   RECT work;
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   const int x = work.left + (work.right - work.left - width) / 2;
   const int y = work.top + (work.bottom - work.top - height) / 2;
-
-  hwnd_ = CreateWindowExW(exStyle, className_, Widen(spec_.caption).c_str(), style, x, y, width,
-                          height, nullptr, nullptr, instance_, this);
-  CreateControls();
+  SetWindowPos(hwnd_, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
   widestItem_ = 0;
   ready_ = true;
 }
@@ -101,7 +129,8 @@ void LayoutWindow::CreateControls() {
     DWORD exStyle = 0;
     switch (c.kind) {
       case platform::ControlKind::Label:
-        style |= c.link ? (SS_CENTER | SS_NOTIFY) : SS_LEFT;
+        // A plain label never wraps: see LayOutControls.
+        style |= c.link ? (SS_CENTER | SS_NOTIFY) : (SS_LEFT | SS_LEFTNOWORDWRAP);
         break;
       case platform::ControlKind::TextBox:
         cls = L"EDIT";
@@ -118,18 +147,69 @@ void LayoutWindow::CreateControls() {
         exStyle = WS_EX_CLIENTEDGE;
         break;
     }
-    const std::wstring text = Widen(c.text);
+    CreateWindowExW(exStyle, cls, Widen(c.text).c_str(), style, 0, 0, 0, 0, hwnd_,
+                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance_, nullptr);
+  }
+  ApplyDpi();
+}
+
+void LayoutWindow::ApplyDpi() {
+  HFONT oldFont = nullptr;
+  HFONT oldLinkFont = nullptr;
+  if (fontDpi_ != dpi_) {
+    oldFont = font_;
+    oldLinkFont = linkFont_;
+    font_ = MakeFont(dpi_, false);
+    linkFont_ = MakeFont(dpi_, true);
+    fontDpi_ = dpi_;
+  }
+  LayOutControls();
+  // Only now does no control hold the old fonts.
+  if (oldFont) DeleteObject(oldFont);
+  if (oldLinkFont) DeleteObject(oldLinkFont);
+}
+
+void LayoutWindow::LayOutControls() {
+  for (const auto& c : spec_.controls) {
+    HWND child = Control(c.id);
     int width = Px(c.width);
     if (c.kind == platform::ControlKind::Label && !c.link) {
       // The layout was drawn for a narrower font; a label that wrapped would
       // lose its second line, so it may grow to the right instead.
-      style |= SS_LEFTNOWORDWRAP;
-      width = std::max(width, std::min(TextWidth(text), Px(spec_.clientWidth - c.left)));
+      width = std::max(width, std::min(TextWidth(Widen(c.text)), Px(spec_.clientWidth - c.left)));
     }
-    HWND child = CreateWindowExW(
-        exStyle, cls, text.c_str(), style, Px(c.left), Px(c.top), width, Px(c.height), hwnd_,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance_, nullptr);
-    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(c.link ? linkFont_ : font_), FALSE);
+    SetWindowPos(child, nullptr, Px(c.left), Px(c.top), width, Px(c.height),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(c.link ? linkFont_ : font_),
+                 ready_ ? TRUE : FALSE);
+  }
+}
+
+void LayoutWindow::OnDpiChanged(int dpi, const RECT& suggested) {
+  if (dpi <= 0) return;
+  dpi_ = dpi;
+  ApplyDpi();
+  MeasureItems();
+  SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void LayoutWindow::MeasureItems() {
+  for (const auto& c : spec_.controls) {
+    if (c.kind != platform::ControlKind::ListBox) continue;
+    HWND list = Control(c.id);
+    int widest = 0;
+    const auto count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+      const auto length = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+      if (length < 0) continue;
+      std::wstring item(static_cast<std::size_t>(length) + 1, L'\0');
+      SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item.data()));
+      item.resize(static_cast<std::size_t>(length));
+      widest = std::max(widest, ItemWidth(item));
+    }
+    widestItem_ = widest;
+    SendMessageW(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest), 0);
   }
 }
 
@@ -160,7 +240,7 @@ void LayoutWindow::AppendItem(int id, std::string_view text) {
   HWND list = Control(id);
   const std::wstring wide = Widen(text);
   SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
-  const int width = TextWidth(wide) + 6;
+  const int width = ItemWidth(wide);
   if (width > widestItem_) {
     widestItem_ = width;
     SendMessageW(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widestItem_), 0);
@@ -179,9 +259,13 @@ LRESULT CALLBACK LayoutWindow::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
   }
   auto* self = reinterpret_cast<LayoutWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (!self || !self->ready_ || !self->events_ || self->hwnd_ != hwnd) {
-    return DefWindowProcW(hwnd, msg, wp, lp);
+  if (!self || !self->ready_ || self->hwnd_ != hwnd) return DefWindowProcW(hwnd, msg, wp, lp);
+  // The window's own business, whoever handles the form.
+  if (msg == WM_DPICHANGED) {
+    self->OnDpiChanged(LOWORD(wp), *reinterpret_cast<const RECT*>(lp));
+    return 0;
   }
+  if (!self->events_) return DefWindowProcW(hwnd, msg, wp, lp);
   return self->OnMessage(msg, wp, lp);
 }
 
@@ -267,13 +351,16 @@ platform::Handle Win32MainWindow::WindowHandle() const {
   return reinterpret_cast<platform::Handle>(Hwnd());
 }
 
-platform::Handle Win32MainWindow::IconHandle() const { return reinterpret_cast<platform::Handle>(icon_); }
+platform::Handle Win32MainWindow::IconHandle() const {
+  return reinterpret_cast<platform::Handle>(icon_);
+}
 
 void Win32MainWindow::Arm(std::uint32_t periodMs) { SetTimer(Hwnd(), kTimerId, periodMs, nullptr); }
 
 void Win32MainWindow::Disarm() { KillTimer(Hwnd(), kTimerId); }
 
-Win32ListWindow::Win32ListWindow(HINSTANCE instance, const platform::FormSpec& spec, int listId, HICON icon)
+Win32ListWindow::Win32ListWindow(HINSTANCE instance, const platform::FormSpec& spec, int listId,
+                                 HICON icon)
     : window_(instance, spec, L"VardigoEvents", icon), listId_(listId) {}
 
 void Win32ListWindow::SetVisible(bool visible) {

@@ -13,14 +13,14 @@ namespace vardigo::win32 {
 class LayoutWindow {
  public:
   LayoutWindow(HINSTANCE instance, const platform::FormSpec& spec, const wchar_t* className,
-             HICON icon);
+               HICON icon);
   ~LayoutWindow();
   LayoutWindow(const LayoutWindow&) = delete;
   LayoutWindow& operator=(const LayoutWindow&) = delete;
 
   // The form's handlers, built after the window object they drive.
   void SetEvents(platform::FormEvents* events) { events_ = events; }
-  void Create();  // hidden, centred on the screen, controls as laid out
+  void Create();  // hidden, centred on the screen, controls as laid out at its DPI
   void Destroy();
   HWND Handle() const { return hwnd_; }
   HWND Control(int id) const { return GetDlgItem(hwnd_, id); }
@@ -35,7 +35,16 @@ class LayoutWindow {
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
   void CreateControls();
+  // Fonts for dpi_, then every control placed at dpi_.
+  void ApplyDpi();
+  void LayOutControls();
+  // Moved to a monitor of another DPI: the layout again at the new DPI, in the
+  // rectangle the system suggests.
+  void OnDpiChanged(int dpi, const RECT& suggested);
+  // The list box's horizontal scroll range, measured again in today's font.
+  void MeasureItems();
   int TextWidth(const std::wstring& text) const;
+  int ItemWidth(const std::wstring& text) const { return TextWidth(text) + Px(90); }
   int Px(int twips) const { return MulDiv(twips, dpi_, 1440); }
 
   HINSTANCE instance_;
@@ -44,6 +53,7 @@ class LayoutWindow {
   const wchar_t* className_;
   HWND hwnd_ = nullptr;
   int dpi_ = 96;
+  int fontDpi_ = 0;  // the DPI font_ and linkFont_ were made for
   HFONT font_ = nullptr;
   HFONT linkFont_ = nullptr;
   HBRUSH white_ = nullptr;

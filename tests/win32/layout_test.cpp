@@ -1,0 +1,279 @@
+// The two windows as Windows lays them out: every control's rectangle in
+// client pixels, the client size and the font, at the DPI the window is made
+// at and after the system moves it to monitors of other DPIs; and the frames.
+// The twips are written out here rather than read from the program's layout,
+// so a moved control turns this red.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/win32/form_window.h"
+#include "ui/layout.h"
+
+namespace {
+
+using namespace vardigo;
+
+struct Placed {
+  const char* name;
+  int id;
+  int left, top, width, height;  // twips
+  // A plain label may grow to the right to fit the font, up to the client edge.
+  bool growsRight = false;
+  bool underlined = false;
+};
+
+struct Drawn {
+  int clientWidth, clientHeight;  // twips
+  std::vector<Placed> controls;
+};
+
+const Drawn kMain{5625,
+                  1800,
+                  {
+                      {"Location", ui::form1::Location, 120, 120, 4335, 375},
+                      {"Command4", ui::form1::Command4, 4560, 120, 975, 495},
+                      {"Label1", ui::form1::Label1, 120, 600, 2055, 255, true},
+                      {"scaninterval", ui::form1::scaninterval, 2400, 600, 735, 375},
+                      {"Label2", ui::form1::Label2, 4560, 720, 975, 255, false, true},
+                      {"Command2", ui::form1::Command2, 120, 1200, 1815, 495},
+                      {"Command3", ui::form1::Command3, 2160, 1320, 1335, 255},
+                      {"Command1", ui::form1::Command1, 3720, 1200, 1815, 495},
+                  }};
+
+const Drawn kEvents{7575,
+                    3750,
+                    {
+                        {"Label1", ui::form2::Label1, 120, 120, 3495, 255, true},
+                        {"List", ui::form2::List, 120, 480, 7215, 2595},
+                        {"Command2", ui::form2::Command2, 240, 3240, 2655, 375},
+                        {"Command1", ui::form2::Command1, 4560, 3240, 2655, 375},
+                    }};
+
+// 8 points at each DPI, as a font height in pixels.
+struct AtDpi {
+  int dpi;
+  int fontHeight;
+};
+constexpr AtDpi kMadeAt{96, -11};
+// Where the system moves the window next, in this order: twice the pixels,
+// then a DPI where twips/10 rounds, then back.
+constexpr AtDpi kMovedTo[] = {{192, -21}, {144, -16}, {96, -11}};
+
+const char kLongLine[] =
+    "Ad-aware reference file deleted! It is recommended you reinstall Ad-Aware immediately to "
+    "remove whatever deleted this file!";
+
+RECT InClient(HWND parent, HWND control) {
+  RECT rect;
+  GetWindowRect(control, &rect);
+  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+std::size_t ChildCount(HWND window) {
+  std::size_t count = 0;
+  for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    ++count;
+  }
+  return count;
+}
+
+std::set<HFONT> FontsOf(HWND window) {
+  std::set<HFONT> fonts;
+  for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    fonts.insert(reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)));
+  }
+  return fonts;
+}
+
+void ExpectLaidOut(HWND window, const Drawn& drawn, const AtDpi& at) {
+  SCOPED_TRACE(testing::Message() << "at " << at.dpi << " DPI");
+  const auto px = [&](int twips) { return MulDiv(twips, at.dpi, 1440); };
+  RECT client;
+  ASSERT_TRUE(GetClientRect(window, &client));
+  EXPECT_EQ(client.right, px(drawn.clientWidth)) << "client width";
+  EXPECT_EQ(client.bottom, px(drawn.clientHeight)) << "client height";
+  EXPECT_EQ(ChildCount(window), drawn.controls.size());
+
+  for (const Placed& c : drawn.controls) {
+    SCOPED_TRACE(c.name);
+    HWND control = GetDlgItem(window, c.id);
+    ASSERT_NE(control, nullptr);
+    const RECT r = InClient(window, control);
+    EXPECT_EQ(r.left, px(c.left)) << "left";
+    EXPECT_EQ(r.top, px(c.top)) << "top";
+    EXPECT_EQ(r.bottom - r.top, px(c.height)) << "height";
+    if (c.growsRight) {
+      EXPECT_GE(r.right - r.left, px(c.width)) << "width";
+      EXPECT_LE(r.right, client.right) << "past the client edge";
+    } else {
+      EXPECT_EQ(r.right - r.left, px(c.width)) << "width";
+    }
+
+    LOGFONTW font{};
+    ASSERT_EQ(GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)),
+                         sizeof font, &font),
+              static_cast<int>(sizeof font))
+        << "no font";
+    EXPECT_EQ(font.lfHeight, at.fontHeight) << "font height";
+    EXPECT_EQ(font.lfUnderline != 0, c.underlined) << "underline";
+  }
+}
+
+// What the system sends when the window moves to a monitor of `dpi`: the new
+// DPI and a rectangle at a new place whose client area holds the layout at
+// that DPI. Under Wine the frame keeps its thickness whatever the DPI, so the
+// rectangle is built around today's frame.
+RECT MoveToDpi(HWND window, const Drawn& drawn, int dpi) {
+  RECT outer;
+  RECT client;
+  GetWindowRect(window, &outer);
+  GetClientRect(window, &client);
+  const int frameWidth = outer.right - outer.left - client.right;
+  const int frameHeight = outer.bottom - outer.top - client.bottom;
+  const int left = dpi / 2;
+  const int top = dpi / 3;
+  RECT suggested{left, top, left + MulDiv(drawn.clientWidth, dpi, 1440) + frameWidth,
+                 top + MulDiv(drawn.clientHeight, dpi, 1440) + frameHeight};
+  const RECT sent = suggested;
+  SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+  return sent;
+}
+
+void ExpectCentredOnTheWorkArea(HWND window) {
+  RECT work;
+  RECT outer;
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  GetWindowRect(window, &outer);
+  EXPECT_LE(std::abs((outer.left - work.left) - (work.right - outer.right)), 1);
+  EXPECT_LE(std::abs((outer.top - work.top) - (work.bottom - outer.bottom)), 1);
+}
+
+int ListExtent(HWND window) {
+  return static_cast<int>(
+      SendMessageW(GetDlgItem(window, ui::form2::List), LB_GETHORIZONTALEXTENT, 0, 0));
+}
+
+class Windows : public testing::Test {
+ protected:
+  Windows() {
+    main_.Create();
+    events_.Load();
+  }
+
+  // Made at 96 DPI, then moved through the others; the old fonts go once
+  // nothing shows them.
+  void CheckAcrossDpis(HWND window, const Drawn& drawn) {
+    ASSERT_NE(window, nullptr);
+    ExpectLaidOut(window, drawn, kMadeAt);
+    ExpectCentredOnTheWorkArea(window);
+    for (const AtDpi& at : kMovedTo) {
+      SCOPED_TRACE(testing::Message() << "moved to " << at.dpi << " DPI");
+      const std::set<HFONT> before = FontsOf(window);
+      const RECT suggested = MoveToDpi(window, drawn, at.dpi);
+      RECT outer;
+      GetWindowRect(window, &outer);
+      EXPECT_TRUE(EqualRect(&outer, &suggested))
+          << "not the suggested rectangle: (" << outer.left << ", " << outer.top << ")-("
+          << outer.right << ", " << outer.bottom << ") for (" << suggested.left << ", "
+          << suggested.top << ")-(" << suggested.right << ", " << suggested.bottom << ")";
+      ExpectLaidOut(window, drawn, at);
+      for (HFONT old : before) {
+        EXPECT_NE(GetObjectType(old), static_cast<DWORD>(OBJ_FONT)) << "an old font was kept";
+      }
+    }
+  }
+
+  HINSTANCE instance_ = GetModuleHandleW(nullptr);
+  HICON icon_ = LoadIconW(nullptr, IDI_APPLICATION);
+  win32::Win32MainWindow main_{instance_, ui::kForm1Spec, icon_};
+  win32::Win32ListWindow events_{instance_, ui::kForm2Spec, ui::form2::List, icon_};
+};
+
+TEST_F(Windows, MainWindowControlsSitWhereDrawnAtEveryDpi) { CheckAcrossDpis(main_.Hwnd(), kMain); }
+
+TEST_F(Windows, EventListControlsSitWhereDrawnAtEveryDpi) {
+  CheckAcrossDpis(events_.Hwnd(), kEvents);
+}
+
+// The list scrolls sideways as far as its longest line reaches in today's font.
+TEST_F(Windows, EventListScrollRangeFollowsTheDpi) {
+  HWND window = events_.Hwnd();
+  events_.Append(kLongLine);
+  const int at96 = ListExtent(window);
+  ASSERT_GT(at96, MulDiv(7215, 96, 1440)) << "the long line should need scrolling";
+  for (const AtDpi& at : kMovedTo) {
+    SCOPED_TRACE(testing::Message() << "moved to " << at.dpi << " DPI");
+    MoveToDpi(window, kEvents, at.dpi);
+    const double expected = at96 * at.dpi / 96.0;
+    EXPECT_NEAR(ListExtent(window), expected, expected * 0.15);
+  }
+  events_.Clear();
+  EXPECT_EQ(ListExtent(window), 0);
+}
+
+TEST_F(Windows, FramesAreFixedAndTheEventListIsAToolWindowOutOfTheTaskbar) {
+  struct Expected {
+    const char* name;
+    HWND window;
+    bool toolWindow;
+  };
+  for (const Expected& w : {Expected{"main window", main_.Hwnd(), false},
+                            Expected{"event list", events_.Hwnd(), true}}) {
+    SCOPED_TRACE(w.name);
+    const auto style = static_cast<DWORD>(GetWindowLongW(w.window, GWL_STYLE));
+    const auto exStyle = static_cast<DWORD>(GetWindowLongW(w.window, GWL_EXSTYLE));
+    EXPECT_EQ(style & WS_CAPTION, static_cast<DWORD>(WS_CAPTION)) << "caption and border";
+    EXPECT_TRUE(style & WS_SYSMENU) << "close box";
+    EXPECT_FALSE(style & WS_THICKFRAME) << "the border must not size";
+    EXPECT_FALSE(style & WS_MINIMIZEBOX) << "minimize box";
+    EXPECT_FALSE(style & WS_MAXIMIZEBOX) << "maximize box";
+    EXPECT_EQ((exStyle & WS_EX_TOOLWINDOW) != 0, w.toolWindow) << "tool window";
+    // A tool window without WS_EX_APPWINDOW and without an owner that shows
+    // has no taskbar button.
+    if (w.toolWindow) {
+      EXPECT_FALSE(exStyle & WS_EX_APPWINDOW) << "forced into the taskbar";
+      EXPECT_EQ(GetWindow(w.window, GW_OWNER), nullptr);
+    }
+  }
+}
+
+// Vardigo.exe's manifest as the system's own reader finds it: per-monitor
+// (second form) where that is known, else per-monitor, and the system DPI
+// on systems older than both.
+TEST(Manifest, AsksForPerMonitorDpiAwareness) {
+  wchar_t self[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring exe = self;
+  exe = exe.substr(0, exe.find_last_of(L"\\/") + 1) + L"Vardigo.exe";
+  ACTCTXW request{};
+  request.cbSize = sizeof request;
+  request.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
+  request.lpSource = exe.c_str();
+  request.lpResourceName = CREATEPROCESS_MANIFEST_RESOURCE_ID;
+  HANDLE context = CreateActCtxW(&request);
+  ASSERT_NE(context, INVALID_HANDLE_VALUE)
+      << "no manifest in Vardigo.exe: error " << GetLastError();
+
+  const auto setting = [&](const wchar_t* space, const wchar_t* name) {
+    wchar_t value[128] = {};
+    SIZE_T written = 0;
+    if (!QueryActCtxSettingsW(0, context, space, name, value, 128, &written)) {
+      return std::wstring(L"(none: error ") + std::to_wstring(GetLastError()) + L")";
+    }
+    return std::wstring(value);
+  };
+  EXPECT_EQ(setting(L"http://schemas.microsoft.com/SMI/2016/WindowsSettings", L"dpiAwareness"),
+            L"PerMonitorV2, PerMonitor");
+  EXPECT_EQ(setting(L"http://schemas.microsoft.com/SMI/2005/WindowsSettings", L"dpiAware"),
+            L"true");
+  ReleaseActCtx(context);
+}
+
+}  // namespace
