@@ -17,6 +17,33 @@ namespace {
 
 using namespace vardigo;
 
+// Windows looks for a DLL that is not a known DLL beside the .exe first, and
+// a tray tool is often started from a downloads folder. Looked up by name:
+// Windows 7 without KB2533623 lacks it, and a static import would keep
+// Vardigo from starting there.
+bool LoadDllsFromSystemFolderOnly() {
+  using SetDirectories = BOOL(WINAPI*)(DWORD);
+  const auto set = reinterpret_cast<SetDirectories>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories")));
+  if (set && set(LOAD_LIBRARY_SEARCH_SYSTEM32)) return true;
+  SetDllDirectoryW(L"");  // there, at least drop the current directory
+  return false;
+}
+
+// Loaded by name, not path, so the manifest still picks version 6 from the
+// side-by-side store.
+void StartCommonControls(bool systemFolderOnly) {
+  HMODULE comctl32 =
+      LoadLibraryExW(L"comctl32.dll", nullptr, systemFolderOnly ? LOAD_LIBRARY_SEARCH_SYSTEM32 : 0);
+  using Init = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+  const auto init = comctl32 ? reinterpret_cast<Init>(reinterpret_cast<void*>(
+                                   GetProcAddress(comctl32, "InitCommonControlsEx")))
+                             : nullptr;
+  if (!init) return;
+  const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+  init(&controls);
+}
+
 HICON LoadAppIcon(HINSTANCE instance) {
   return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, 32, 32, 0));
 }
@@ -24,8 +51,10 @@ HICON LoadAppIcon(HINSTANCE instance) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
-  InitCommonControlsEx(&controls);
+  // First: until here only kernel32 and msvcrt are loaded; user32, gdi32,
+  // shell32 and comdlg32 are bound on their first call (see CMakeLists.txt).
+  const bool systemFolderOnly = LoadDllsFromSystemFolderOnly();
+  StartCommonControls(systemFolderOnly);
   HICON icon = LoadAppIcon(instance);
 
   // The process's single instances.

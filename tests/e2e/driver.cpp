@@ -1,5 +1,6 @@
 #include "driver.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace e2e {
@@ -261,15 +262,56 @@ FixtureFolder::~FixtureFolder() {
 
 // ---- the process ----
 
-Vardigo::Vardigo() {
+namespace {
+
+std::wstring BesideThisProgram(const std::wstring& name) {
   wchar_t self[MAX_PATH] = {};
   GetModuleFileNameW(nullptr, self, MAX_PATH);
-  std::wstring exe = self;
-  exe = exe.substr(0, exe.find_last_of(L"\\/") + 1) + L"Vardigo.exe";
+  const std::wstring path = self;
+  return path.substr(0, path.find_last_of(L"\\/") + 1) + name;
+}
+
+// A name may begin with '=' (the per-drive current directories).
+std::wstring NameOf(const std::wstring& entry) { return entry.substr(0, entry.find(L'=', 1)); }
+
+bool SameName(const std::wstring& a, const std::wstring& b) {
+  return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                              static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+}  // namespace
+
+std::wstring EnvironmentWith(const std::vector<std::wstring>& changes) {
+  std::vector<std::wstring> entries;
+  wchar_t* block = GetEnvironmentStringsW();
+  for (const wchar_t* entry = block; *entry; entry += lstrlenW(entry) + 1) {
+    entries.emplace_back(entry);
+  }
+  FreeEnvironmentStringsW(block);
+  for (const std::wstring& change : changes) {
+    std::erase_if(entries,
+                  [&](const std::wstring& e) { return SameName(NameOf(e), NameOf(change)); });
+    entries.push_back(change);
+  }
+  std::sort(entries.begin(), entries.end(), [](const std::wstring& a, const std::wstring& b) {
+    const std::wstring x = NameOf(a), y = NameOf(b);
+    return CompareStringOrdinal(x.data(), static_cast<int>(x.size()), y.data(),
+                                static_cast<int>(y.size()), TRUE) == CSTR_LESS_THAN;
+  });
+  std::wstring out;
+  for (const std::wstring& entry : entries) out += entry + L'\0';
+  return out + L'\0';
+}
+
+Vardigo::Vardigo() : Vardigo(BesideThisProgram(L"Vardigo.exe"), {}) {}
+
+Vardigo::Vardigo(const std::wstring& exe, const std::vector<std::wstring>& environment) {
   std::wstring commandLine = L"\"" + exe + L"\"";
+  std::wstring block = environment.empty() ? std::wstring() : EnvironmentWith(environment);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
-  if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+  if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                      CREATE_UNICODE_ENVIRONMENT, block.empty() ? nullptr : block.data(), nullptr,
                       &startup, &process_)) {
     Fail(L"cannot start " + exe + L" (error " + std::to_wstring(GetLastError()) + L")");
   }

@@ -95,6 +95,10 @@ void Remove(const std::wstring& path);
 // program do, e.g. ("/bin/chmod 300", folder) to make a folder unreadable.
 void RunOnUnixName(const std::wstring& command, const std::wstring& path);
 
+// This program's environment with each "NAME=value" of `changes` added or put
+// in place of NAME's, as a block for CreateProcessW (Unicode, sorted by name).
+std::wstring EnvironmentWith(const std::vector<std::wstring>& changes);
+
 struct Box {
   HWND hwnd;
   std::wstring title;
@@ -106,6 +110,8 @@ class Vardigo {
  public:
   // Returns once its main window exists.
   Vardigo();
+  // The same for the program at `exe`, in EnvironmentWith(`environment`).
+  Vardigo(const std::wstring& exe, const std::vector<std::wstring>& environment);
   // Ends the process if the test has not: close box first, then terminate.
   ~Vardigo();
   Vardigo(const Vardigo&) = delete;
