@@ -84,7 +84,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
 
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    HWND active = GetActiveWindow();
+    // Tab and the like: the dialog manager acts on keys only, and asking
+    // which window is active is a system call that a timer message need not
+    // pay for.
+    const bool key = msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST;
+    HWND active = key ? GetActiveWindow() : nullptr;
     if (active && (active == mainWindow.Hwnd() || active == listWindow.Hwnd()) &&
         IsDialogMessageW(active, &msg)) {
       continue;
