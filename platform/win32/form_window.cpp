@@ -114,8 +114,16 @@ void LayoutWindow::Create() {
   ready_ = true;
 }
 
+HWND LayoutWindow::Control(int id) const {
+  for (const auto& [controlId, control] : controls_) {
+    if (controlId == id) return control;
+  }
+  return nullptr;
+}
+
 void LayoutWindow::Destroy() {
   if (!hwnd_) return;
+  controls_.clear();
   ready_ = false;
   HWND hwnd = hwnd_;
   hwnd_ = nullptr;
@@ -147,8 +155,10 @@ void LayoutWindow::CreateControls() {
         exStyle = WS_EX_CLIENTEDGE;
         break;
     }
-    CreateWindowExW(exStyle, cls, Widen(c.text).c_str(), style, 0, 0, 0, 0, hwnd_,
-                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance_, nullptr);
+    controls_.emplace_back(
+        c.id,
+        CreateWindowExW(exStyle, cls, Widen(c.text).c_str(), style, 0, 0, 0, 0, hwnd_,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance_, nullptr));
   }
   ApplyDpi();
 }

@@ -4,6 +4,8 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/ticker.h"
 #include "platform/window.h"
@@ -23,7 +25,9 @@ class LayoutWindow {
   void Create();  // hidden, centred on the screen, controls as laid out at its DPI
   void Destroy();
   HWND Handle() const { return hwnd_; }
-  HWND Control(int id) const { return GetDlgItem(hwnd_, id); }
+  // From our own list: GetDlgItem walks the children, which under Wine is a
+  // server round trip on every call, and the tick reads a control each time.
+  HWND Control(int id) const;
   std::string Text(int id) const;
   void SetText(int id, std::string_view text);
 
@@ -52,6 +56,7 @@ class LayoutWindow {
   platform::FormEvents* events_ = nullptr;
   const wchar_t* className_;
   HWND hwnd_ = nullptr;
+  std::vector<std::pair<int, HWND>> controls_;  // id and window, as created
   int dpi_ = 96;
   int fontDpi_ = 0;  // the DPI font_ and linkFont_ were made for
   HFONT font_ = nullptr;
