@@ -7,8 +7,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "../tests/e2e/driver.h"
 
@@ -95,6 +97,15 @@ BOOL CALLBACK CollectChild(HWND window, LPARAM windows) {
   return TRUE;
 }
 
+// Bounded, so a hung program fails the run instead of hanging it.
+void SetText(HWND window, const wchar_t* text) {
+  DWORD_PTR result = 0;
+  if (!SendMessageTimeoutW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text),
+                           SMTO_NORMAL | SMTO_ABORTIFHUNG, 5000, &result)) {
+    Fail(L"a window did not take its text within 5 s");
+  }
+}
+
 HWND FindDescendant(HWND parent, int id, const wchar_t* cls) {
   std::vector<HWND> windows;
   EnumChildWindows(parent, &CollectChild, reinterpret_cast<LPARAM>(&windows));
@@ -170,7 +181,7 @@ class Run {
   }
 
   void Choose(const std::wstring& path) {
-    SendMessageW(FileNameEdit(chooser_), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    SetText(FileNameEdit(chooser_), path.c_str());
     HWND open = FindDescendant(chooser_, IDOK, L"Button");
     if (!open) Fail(L"the file chooser has no Open button");
     PostMessageW(open, BM_CLICK, 0, 0);
@@ -180,7 +191,7 @@ class Run {
 
   void StartChecking(const wchar_t* seconds) {
     HWND interval = Control(e2e::main_id::Interval);
-    SendMessageW(interval, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(seconds));
+    SetText(interval, seconds);
     HWND button = Control(e2e::main_id::StartStop);
     PostMessageW(button, BM_CLICK, 0, 0);
     e2e::WaitUntil([&] { return e2e::TextOf(button) == L"Stop Checking!"; }, 10s,
@@ -239,7 +250,7 @@ class Run {
   }
 
  private:
-  static std::wstring Wide(const char* text) { return std::wstring(text, text + strlen(text)); }
+  static std::wstring Wide(const char* text) { return std::wstring(text, text + std::strlen(text)); }
 
   // A Linux path as Wine's Z: drive, which maps the root.
   static std::wstring DosPath(std::wstring path) {

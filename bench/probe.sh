@@ -21,9 +21,10 @@ pid=
 name=$(printf '%.15s' "$exe")
 for dir in /proc/[0-9]*; do
   comm=
-  read -r comm 2>/dev/null <"$dir/comm" || continue
+  { read -r comm <"$dir/comm"; } 2>/dev/null || continue
   [ "$comm" = "$name" ] || continue
-  if tr '\0' '\n' <"$dir/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$prefix"; then
+  # Another prefix's process of the same name may end while we look.
+  if { tr '\0' '\n' <"$dir/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$prefix"; then
     pid=${dir#/proc/}
     break
   fi

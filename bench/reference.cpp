@@ -21,9 +21,12 @@ enum : int {
 };
 
 constexpr UINT_PTR kTimerId = 1;
+constexpr DWORD kPathChars = 32768;
 
-wchar_t g_program[32768];
-wchar_t g_reference[32768];
+// On the heap: with -fdata-sections MinGW gives a zeroed global its bytes in
+// the file.
+wchar_t* g_program;
+wchar_t* g_reference;
 HWND g_startStop;
 bool g_running;
 
@@ -108,7 +111,7 @@ void Choose(HWND window) {
   ofn.lpstrFilter = L"Ad-Aware Executable \0Ad-aware.exe\0";
   ofn.nFilterIndex = 1;
   ofn.lpstrFile = g_program;
-  ofn.nMaxFile = sizeof g_program / sizeof g_program[0];
+  ofn.nMaxFile = kPathChars;
   ofn.lpstrInitialDir = L"C:\\Program Files";
   ofn.lpstrTitle = L"Select Ad-Aware Main Application";
   ofn.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY |
@@ -124,6 +127,11 @@ void Choose(HWND window) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+  HANDLE heap = GetProcessHeap();
+  g_program = static_cast<wchar_t*>(HeapAlloc(heap, HEAP_ZERO_MEMORY, kPathChars * sizeof(wchar_t)));
+  g_reference =
+      static_cast<wchar_t*>(HeapAlloc(heap, HEAP_ZERO_MEMORY, kPathChars * sizeof(wchar_t)));
+  if (!g_program || !g_reference) return 1;
   HDC screen = GetDC(nullptr);
   g_dpi = GetDeviceCaps(screen, LOGPIXELSX);
   ReleaseDC(nullptr, screen);
