@@ -370,7 +370,7 @@ TEST_F(Ticking, FailedLookupIsToldOnceAndTheTickGoesOn) {
   EXPECT_EQ(rig.Caption(), "Start Checking!");
 }
 
-TEST(Ticking_, FileUnreadableAtItsFirstCheckKeepsItsBaselinePending) {
+TEST(FirstTick, FileUnreadableAtItsFirstCheckKeepsItsBaselinePending) {
   Rig rig;
   rig.PutBothFiles();
   rig.files.Fail(kReference, "Access is denied.");
