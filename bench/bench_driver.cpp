@@ -17,7 +17,11 @@
 namespace {
 
 using e2e::Fail;
+using e2e::FileNameEdit;
+using e2e::FindDescendant;
 using e2e::Ms;
+using e2e::PidOf;
+using e2e::TitleOf;
 using namespace std::chrono_literals;
 
 struct Subject {
@@ -74,29 +78,6 @@ double NowMs() {
   return static_cast<double>(now.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
 }
 
-std::wstring ClassOf(HWND window) {
-  wchar_t name[256] = {};
-  GetClassNameW(window, name, 256);
-  return name;
-}
-
-std::wstring TitleOf(HWND window) {
-  wchar_t title[512] = {};
-  GetWindowTextW(window, title, 512);
-  return title;
-}
-
-DWORD PidOf(HWND window) {
-  DWORD pid = 0;
-  GetWindowThreadProcessId(window, &pid);
-  return pid;
-}
-
-BOOL CALLBACK CollectChild(HWND window, LPARAM windows) {
-  reinterpret_cast<std::vector<HWND>*>(windows)->push_back(window);
-  return TRUE;
-}
-
 // Bounded, so a hung program fails the run instead of hanging it.
 void SetText(HWND window, const wchar_t* text) {
   DWORD_PTR result = 0;
@@ -104,32 +85,6 @@ void SetText(HWND window, const wchar_t* text) {
                            SMTO_NORMAL | SMTO_ABORTIFHUNG, 5000, &result)) {
     Fail(L"a window did not take its text within 5 s");
   }
-}
-
-HWND FindDescendant(HWND parent, int id, const wchar_t* cls) {
-  std::vector<HWND> windows;
-  EnumChildWindows(parent, &CollectChild, reinterpret_cast<LPARAM>(&windows));
-  for (HWND window : windows) {
-    if (GetDlgCtrlID(window) == id && (!cls || lstrcmpiW(ClassOf(window).c_str(), cls) == 0)) {
-      return window;
-    }
-  }
-  return nullptr;
-}
-
-// The chooser's file-name edit: cmb13's edit in the explorer-style template,
-// edt1 in older ones.
-HWND FileNameEdit(HWND chooser) {
-  if (HWND combo = FindDescendant(chooser, 0x47C, nullptr)) {
-    if (lstrcmpiW(ClassOf(combo).c_str(), L"Edit") == 0) return combo;
-    std::vector<HWND> inside;
-    EnumChildWindows(combo, &CollectChild, reinterpret_cast<LPARAM>(&inside));
-    for (HWND window : inside) {
-      if (lstrcmpiW(ClassOf(window).c_str(), L"Edit") == 0) return window;
-    }
-  }
-  if (HWND edit = FindDescendant(chooser, 0x480, L"Edit")) return edit;
-  Fail(L"the file chooser has no file-name edit");
 }
 
 // One running program, started from beside this driver and ended when this
@@ -224,8 +179,8 @@ class Run {
     const std::wstring done = DosPath(settings_.state) + L"\\done";
     DeleteFileW(done.c_str());
     std::wstring command = L"/bin/sh " + settings_.probe + L" " + settings_.state + L" " +
-                           Wide(action) + L" " + Wide(subject_.label) + L" " + subject_.exe +
-                           L" " + Wide(metric) + L" " + std::to_wstring(seconds);
+                           Wide(action) + L" " + Wide(subject_.label) + L" " + subject_.exe + L" " +
+                           Wide(metric) + L" " + std::to_wstring(seconds);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION probe{};
@@ -250,7 +205,9 @@ class Run {
   }
 
  private:
-  static std::wstring Wide(const char* text) { return std::wstring(text, text + std::strlen(text)); }
+  static std::wstring Wide(const char* text) {
+    return std::wstring(text, text + std::strlen(text));
+  }
 
   // A Linux path as Wine's Z: drive, which maps the root.
   static std::wstring DosPath(std::wstring path) {

@@ -11,6 +11,8 @@ constexpr wchar_t kChooserTitle[] = L"Select Ad-Aware Main Application";
 constexpr Ms kAnswerWait = 5s;
 constexpr UINT kSendTimeoutMs = 5000;
 
+}  // namespace
+
 std::wstring ClassOf(HWND window) {
   wchar_t name[256] = {};
   GetClassNameW(window, name, 256);
@@ -25,15 +27,21 @@ std::wstring TitleOf(HWND window) {
   return title;
 }
 
+namespace {
+
 bool SameClass(HWND window, const wchar_t* cls) {
   return lstrcmpiW(ClassOf(window).c_str(), cls) == 0;
 }
+
+}  // namespace
 
 DWORD PidOf(HWND window) {
   DWORD pid = 0;
   GetWindowThreadProcessId(window, &pid);
   return pid;
 }
+
+namespace {
 
 // Cross-process sends are bounded: a hung Vardigo fails the test instead of
 // hanging it.
@@ -64,6 +72,8 @@ std::vector<HWND> Descendants(HWND parent) {
   return windows;
 }
 
+}  // namespace
+
 // A descendant with this id and class; ids repeat inside a dialog (labels
 // share -1, a list view may take 1), so the class tells them apart.
 HWND FindDescendant(HWND parent, int id, const wchar_t* cls) {
@@ -73,12 +83,16 @@ HWND FindDescendant(HWND parent, int id, const wchar_t* cls) {
   return nullptr;
 }
 
+namespace {
+
 HWND FindChildOfClass(HWND parent, const wchar_t* cls) {
   for (HWND window : Descendants(parent)) {
     if (SameClass(window, cls)) return window;
   }
   return nullptr;
 }
+
+}  // namespace
 
 // Wine's explorer-style chooser names the file in cmb13 (a combo box whose
 // edit holds the text) or, in older templates, in edt1.
@@ -90,6 +104,8 @@ HWND FileNameEdit(HWND chooser) {
   if (HWND edit = FindDescendant(chooser, 0x480, L"Edit")) return edit;
   Fail(L"the file chooser has no file-name edit (cmb13 or edt1)");
 }
+
+namespace {
 
 std::wstring Quoted(const std::wstring& text) { return L"'" + text + L"'"; }
 

@@ -54,6 +54,15 @@ void WaitUntil(F&& done, Ms timeout, const std::wstring& what) {
   }
 }
 
+// Window lookups, shared with the benchmark's driver.
+std::wstring ClassOf(HWND window);
+std::wstring TitleOf(HWND window);  // the stored caption, no message sent
+DWORD PidOf(HWND window);
+// A descendant with this id and, when given, this class.
+HWND FindDescendant(HWND parent, int id, const wchar_t* cls);
+// The chooser's file-name edit; throws when it has none.
+HWND FileNameEdit(HWND chooser);
+
 // Window text read through the window's own thread (WM_GETTEXT), so edits
 // and statics of another process report what they show.
 std::wstring TextOf(HWND window);
