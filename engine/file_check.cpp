@@ -1,6 +1,5 @@
 #include "engine/file_check.h"
 
-#include "engine/file_prop_check.h"
 #include "engine/snapshot.h"
 
 namespace vardigo::engine {
@@ -41,14 +40,14 @@ struct FileFields {
   FileSnapshot& now;
   FileSnapshot& base;
   bool firstCheck;
-  bool& lookupFailing;
+  std::optional<std::string>& lookupError;
 };
 
 FileFields FieldsFor(WatchedFile file, WatchState& s) {
   if (file == WatchedFile::Program) {
-    return {s.ProgramNow, s.ProgramBase, s.FirstProgramCheck, s.ProgramLookupFailing};
+    return {s.ProgramNow, s.ProgramBase, s.FirstProgramCheck, s.ProgramLookupError};
   }
-  return {s.ReferenceNow, s.ReferenceBase, s.FirstReferenceCheck, s.ReferenceLookupFailing};
+  return {s.ReferenceNow, s.ReferenceBase, s.FirstReferenceCheck, s.ReferenceLookupError};
 }
 
 }  // namespace
@@ -60,18 +59,18 @@ const AlertTexts& TextsFor(WatchedFile file) {
 CheckOutcome CheckFile(WatchedFile file, WatchState& state, platform::FileSystem& fs,
                        Reporter& reporter) {
   const AlertTexts& texts = TextsFor(file);
-  auto [now, base, firstCheck, lookupFailing] = FieldsFor(file, state);
+  auto [now, base, firstCheck, lookupError] = FieldsFor(file, state);
 
   const platform::Entry entry = GetFileProps(fs, state.WatchPath);
   if (entry.status == platform::EntryStatus::Failed) {
-    if (!lookupFailing) {
+    if (lookupError != entry.error) {
       state.AlertText = std::string(texts.cannotCheck) + entry.error;
-      // Told once: a box that could not be shown is tried again next time.
-      lookupFailing = reporter.ReportAttack(state.AlertText);
+      // Remembered once shown: a box that could not be shown is tried again.
+      if (reporter.ReportAttack(state.AlertText)) lookupError = entry.error;
     }
     return CheckOutcome::Failed;
   }
-  lookupFailing = false;
+  lookupError.reset();
 
   if (entry.status == platform::EntryStatus::Missing) {
     state.AlertText = texts.deletion;
@@ -80,7 +79,7 @@ CheckOutcome CheckFile(WatchedFile file, WatchState& state, platform::FileSystem
                                                     : CheckOutcome::Abandoned;
   }
 
-  now = SnapshotOf(fs, entry.data);
+  now = SnapshotOf(entry.data);
   if (firstCheck) {
     base = now;
     return CheckOutcome::Compared;

@@ -2,26 +2,22 @@
 
 namespace vardigo::engine {
 
-std::string FileTimeKey(platform::FileSystem& fs, const platform::FileTime& time) {
-  const platform::SystemTime t = fs.ToSystemTime(time);
-  return std::to_string(t.wDay) + "/" + std::to_string(t.wMonth) + "/" + std::to_string(t.wYear) +
-         " " + std::to_string(t.wHour) + ":" + std::to_string(t.wMinute) + ":" +
-         std::to_string(t.wSecond);
+std::string FileTimeKey(const platform::UtcTime& t) {
+  return std::to_string(t.day) + "/" + std::to_string(t.month) + "/" + std::to_string(t.year) +
+         " " + std::to_string(t.hour) + ":" + std::to_string(t.minute) + ":" +
+         std::to_string(t.second);
 }
 
-std::string SizeText(std::uint32_t high, std::uint32_t low) {
-  const std::uint64_t size = (static_cast<std::uint64_t>(high) << 32) | low;
-  return std::to_string(size) + " Bytes";
-}
+std::string SizeText(std::uint64_t size) { return std::to_string(size) + " Bytes"; }
 
-FileSnapshot SnapshotOf(platform::FileSystem& fs, const platform::FindData& entry) {
+FileSnapshot SnapshotOf(const platform::FileProps& entry) {
   FileSnapshot s;
-  s.SizeKey = SizeText(entry.nFileSizeHigh, entry.nFileSizeLow);
-  s.CreationKey = FileTimeKey(fs, entry.ftCreationTime);
-  s.ModifiedKey = FileTimeKey(fs, entry.ftLastWriteTime);
-  s.ReadOnlyTag = (entry.dwFileAttributes & platform::attr::kReadOnly) != 0;
-  s.ArchiveTag = (entry.dwFileAttributes & platform::attr::kArchive) != 0;
-  s.CompressedTag = (entry.dwFileAttributes & platform::attr::kCompressed) != 0;
+  s.SizeKey = SizeText(entry.size);
+  s.CreationKey = FileTimeKey(entry.created);
+  s.ModifiedKey = FileTimeKey(entry.lastWritten);
+  s.ReadOnlyTag = (entry.attributes & platform::attr::kReadOnly) != 0;
+  s.ArchiveTag = (entry.attributes & platform::attr::kArchive) != 0;
+  s.CompressedTag = (entry.attributes & platform::attr::kCompressed) != 0;
   return s;
 }
 

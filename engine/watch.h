@@ -2,6 +2,7 @@
 // The watch engine's records: what a check compares, and the process-wide
 // state it keeps between checks.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace vardigo::engine {
@@ -27,10 +28,10 @@ struct WatchState {
   FileSnapshot ReferenceNow, ReferenceBase;
   bool FirstProgramCheck = false;
   bool FirstReferenceCheck = false;
-  // Raised while the file's lookup keeps failing, so the user hears of it
-  // once per episode, not once per tick.
-  bool ProgramLookupFailing = false;
-  bool ReferenceLookupFailing = false;
+  // The failure of the file's lookup last told, none while it answers: the
+  // user hears of each failure once, and again only when it changes.
+  std::optional<std::string> ProgramLookupError;
+  std::optional<std::string> ReferenceLookupError;
   bool FilesDeleted = false;
   std::int16_t ScanInterval = 0;
   std::string AlertText;

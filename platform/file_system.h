@@ -1,32 +1,34 @@
 #pragma once
 // Directory-entry lookups, in the core's own records. Only the fields the
-// watch engine reads are carried; the Win32 layer converts from Windows' types.
+// watch engine reads are carried; the Win32 layer converts from Windows' types
+// in the same call, so a check goes down to the platform once.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace vardigo::platform {
 
-struct FileTime {
-  std::uint32_t dwLowDateTime = 0;
-  std::uint32_t dwHighDateTime = 0;
+// A moment in UTC as calendar fields, converted once by the platform. The
+// default is the moment a zero Windows file time names.
+struct UtcTime {
+  std::uint16_t year = 1601;
+  std::uint16_t month = 1;
+  std::uint16_t day = 1;
+  std::uint16_t hour = 0;
+  std::uint16_t minute = 0;
+  std::uint16_t second = 0;
+
+  bool operator==(const UtcTime&) const = default;
 };
 
-struct SystemTime {
-  std::uint16_t wYear = 0;
-  std::uint16_t wMonth = 0;
-  std::uint16_t wDay = 0;
-  std::uint16_t wHour = 0;
-  std::uint16_t wMinute = 0;
-  std::uint16_t wSecond = 0;
-};
+// What a directory entry tells the watch engine, ready to use as it is.
+struct FileProps {
+  std::uint64_t size = 0;
+  std::uint32_t attributes = 0;  // attr:: bits
+  UtcTime created;
+  UtcTime lastWritten;
 
-struct FindData {
-  std::uint32_t dwFileAttributes = 0;
-  FileTime ftCreationTime;
-  FileTime ftLastWriteTime;
-  std::uint32_t nFileSizeHigh = 0;
-  std::uint32_t nFileSizeLow = 0;
+  bool operator==(const FileProps&) const = default;
 };
 
 namespace attr {
@@ -54,7 +56,7 @@ enum class EntryStatus {
 
 struct Entry {
   EntryStatus status = EntryStatus::Missing;
-  FindData data;      // all zero unless Found
+  FileProps data;     // the default unless Found
   std::string error;  // Windows' own message, without trailing blanks or line breaks
 };
 
@@ -67,9 +69,6 @@ class FileSystem {
   // search that cannot run is Failed, never Missing, so a locked folder is not
   // taken for a deleted file or for an unchanged one.
   virtual Entry Lookup(std::string_view path, std::uint32_t mask) = 0;
-
-  // FileTimeToSystemTime, UTC in and out; a time it cannot convert gives zeros.
-  virtual SystemTime ToSystemTime(const FileTime& time) = 0;
 };
 
 }  // namespace vardigo::platform

@@ -25,15 +25,11 @@ struct Journal {
   void Add(std::string line) { lines.push_back(std::move(line)); }
 };
 
-// 100 ns intervals since 1601-01-01 UTC, as Windows counts them.
-platform::FileTime MakeFileTime(int year, int month, int day, int hour, int minute, int second,
-                                int millisecond = 0);
-
 class FakeFileSystem : public platform::FileSystem {
  public:
-  void Put(const std::string& path, const platform::FindData& data) { entries_[path] = data; }
+  void Put(const std::string& path, const platform::FileProps& data) { entries_[path] = data; }
   void Remove(const std::string& path) { entries_.erase(path); }
-  platform::FindData& At(const std::string& path) { return entries_.at(path); }
+  platform::FileProps& At(const std::string& path) { return entries_.at(path); }
   // Lookups of this path fail with this message until Restore.
   void Fail(const std::string& path, std::string message) { failing_[path] = std::move(message); }
   void Restore(const std::string& path) { failing_.erase(path); }
@@ -42,12 +38,11 @@ class FakeFileSystem : public platform::FileSystem {
   std::function<void(std::string_view path)> onLookup;
 
   platform::Entry Lookup(std::string_view path, std::uint32_t mask) override;
-  platform::SystemTime ToSystemTime(const platform::FileTime& time) override;
 
   int lookups = 0;
 
  private:
-  std::map<std::string, platform::FindData, std::less<>> entries_;
+  std::map<std::string, platform::FileProps, std::less<>> entries_;
   std::map<std::string, std::string, std::less<>> failing_;
 };
 

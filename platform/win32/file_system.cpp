@@ -13,7 +13,12 @@ bool NothingThere(DWORD error) {
          error == ERROR_NO_MORE_FILES;
 }
 
-platform::FileTime FromWindows(const FILETIME& t) { return {t.dwLowDateTime, t.dwHighDateTime}; }
+// UTC in and out; a time it cannot convert reads as all zeros.
+platform::UtcTime FromWindows(const FILETIME& time) {
+  SYSTEMTIME st{};
+  FileTimeToSystemTime(&time, &st);
+  return {st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond};
+}
 
 // Past MAX_PATH the plain form is refused; the \\?\ form is not. Only long
 // paths take it, since it also turns off the normalisation short ones get.
@@ -45,23 +50,15 @@ platform::Entry Win32FileSystem::Lookup(std::string_view path, std::uint32_t mas
   do {
     if (platform::MatchesMask(found.dwFileAttributes, mask)) {
       entry.status = platform::EntryStatus::Found;
-      entry.data.dwFileAttributes = found.dwFileAttributes;
-      entry.data.ftCreationTime = FromWindows(found.ftCreationTime);
-      entry.data.ftLastWriteTime = FromWindows(found.ftLastWriteTime);
-      entry.data.nFileSizeHigh = found.nFileSizeHigh;
-      entry.data.nFileSizeLow = found.nFileSizeLow;
+      entry.data.size = (static_cast<std::uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
+      entry.data.attributes = found.dwFileAttributes;
+      entry.data.created = FromWindows(found.ftCreationTime);
+      entry.data.lastWritten = FromWindows(found.ftLastWriteTime);
       break;
     }
   } while (FindNextFileW(search, &found));
   ::FindClose(search);
   return entry;
-}
-
-platform::SystemTime Win32FileSystem::ToSystemTime(const platform::FileTime& time) {
-  const FILETIME ft{time.dwLowDateTime, time.dwHighDateTime};
-  SYSTEMTIME st{};
-  FileTimeToSystemTime(&ft, &st);
-  return {st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond};
 }
 
 }  // namespace vardigo::win32

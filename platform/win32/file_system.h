@@ -4,11 +4,11 @@
 namespace vardigo::win32 {
 
 // kernel32's directory lookups, through the wide API: any name Windows can
-// hold is looked up as it is, whatever the ANSI code page.
+// hold is looked up as it is, whatever the ANSI code page. Times come back
+// already as UTC calendar fields.
 class Win32FileSystem final : public platform::FileSystem {
  public:
   platform::Entry Lookup(std::string_view path, std::uint32_t mask) override;
-  platform::SystemTime ToSystemTime(const platform::FileTime& time) override;
 };
 
 }  // namespace vardigo::win32

@@ -57,7 +57,7 @@ class FileCheck : public testing::TestWithParam<WatchedFile> {
   bool& First() {
     return GetParam() == WatchedFile::Program ? state.FirstProgramCheck : state.FirstReferenceCheck;
   }
-  engine::FileSnapshot Now() { return engine::SnapshotOf(fs, fs.At(kProgram)); }
+  engine::FileSnapshot Now() { return engine::SnapshotOf(fs.At(kProgram)); }
   // Baseline taken from PlainFile(), flag lowered as the cycle would.
   void Watching() {
     fs.Put(kProgram, PlainFile());
@@ -79,8 +79,8 @@ class FileCheck : public testing::TestWithParam<WatchedFile> {
 };
 
 TEST_P(FileCheck, FirstCheckTakesAllSixFieldsSilently) {
-  platform::FindData d = PlainFile();
-  d.dwFileAttributes =
+  platform::FileProps d = PlainFile();
+  d.attributes =
       platform::attr::kReadOnly | platform::attr::kArchive | platform::attr::kCompressed;
   fs.Put(kProgram, d);
   First() = true;
@@ -107,8 +107,8 @@ TEST_P(FileCheck, MissingFileRaisesOnlyTheDeletionAlert) {
 
   // Back again after the flag was lowered: every field differs from empty.
   First() = false;
-  platform::FindData d = PlainFile();
-  d.dwFileAttributes =
+  platform::FileProps d = PlainFile();
+  d.attributes =
       platform::attr::kReadOnly | platform::attr::kCompressed | platform::attr::kArchive;
   fs.Put(kProgram, d);
   reports = {};
@@ -120,23 +120,23 @@ TEST_P(FileCheck, MissingFileRaisesOnlyTheDeletionAlert) {
 // One change at a time: which rule fires and which field moves.
 struct Change {
   const char* name;
-  void (*apply)(platform::FindData&);
+  void (*apply)(platform::FileProps&);
   std::string_view A::*text;
 };
 
 const Change kChanges[] = {
-    {"size", [](platform::FindData& d) { d.nFileSizeLow = 1001; }, &A::size},
-    {"size_past_4GiB", [](platform::FindData& d) { d.nFileSizeHigh = 1; }, &A::size},
+    {"size", [](platform::FileProps& d) { d.size = 1001; }, &A::size},
+    {"size_past_4GiB", [](platform::FileProps& d) { d.size += 1ULL << 32; }, &A::size},
     {"creation",
-     [](platform::FindData& d) { d.ftCreationTime = fake::MakeFileTime(2002, 3, 1, 8, 0, 1); },
+     [](platform::FileProps& d) { d.created = {2002, 3, 1, 8, 0, 1}; },
      &A::creation},
     {"modified",
-     [](platform::FindData& d) { d.ftLastWriteTime = fake::MakeFileTime(2003, 3, 5, 9, 7, 3); },
+     [](platform::FileProps& d) { d.lastWritten = {2003, 3, 5, 9, 7, 3}; },
      &A::modified},
-    {"read_only_added", [](platform::FindData& d) { d.dwFileAttributes |= 0x1; },
+    {"read_only_added", [](platform::FileProps& d) { d.attributes |= 0x1; },
      &A::readOnlyAdded},
-    {"compressed", [](platform::FindData& d) { d.dwFileAttributes |= 0x800; }, &A::compressed},
-    {"archive_removed", [](platform::FindData& d) { d.dwFileAttributes &= ~0x20u; },
+    {"compressed", [](platform::FileProps& d) { d.attributes |= 0x800; }, &A::compressed},
+    {"archive_removed", [](platform::FileProps& d) { d.attributes &= ~0x20u; },
      &A::archiveRemoved},
 };
 
@@ -164,17 +164,17 @@ TEST_P(FileCheck, EachChangeRaisesItsOwnAlertAndMovesOnlyItsField) {
 
 TEST_P(FileCheck, RulesFireInTheirFixedOrder) {
   Watching();
-  platform::FindData& d = fs.At(kProgram);
-  d.nFileSizeLow = 5;
-  d.ftCreationTime = fake::MakeFileTime(2010, 1, 1, 0, 0, 0);
-  d.ftLastWriteTime = fake::MakeFileTime(2011, 1, 1, 0, 0, 0);
-  d.dwFileAttributes = platform::attr::kReadOnly | platform::attr::kCompressed;
+  platform::FileProps& d = fs.At(kProgram);
+  d.size = 5;
+  d.created = {2010, 1, 1, 0, 0, 0};
+  d.lastWritten = {2011, 1, 1, 0, 0, 0};
+  d.attributes = platform::attr::kReadOnly | platform::attr::kCompressed;
   Check();
   EXPECT_EQ(reports.attacks, Texts({&A::size, &A::creation, &A::modified, &A::readOnlyAdded,
                                     &A::compressed, &A::archiveRemoved}));
 
   // And the way back: the removal and de-compression texts.
-  d.dwFileAttributes = platform::attr::kArchive;
+  d.attributes = platform::attr::kArchive;
   reports = {};
   Check();
   EXPECT_EQ(reports.attacks, Texts({&A::readOnlyRemoved, &A::decompressed, &A::archiveAdded}));
@@ -182,7 +182,7 @@ TEST_P(FileCheck, RulesFireInTheirFixedOrder) {
 
 TEST_P(FileCheck, ChangeUndoneBeforeTheNextCheckRaisesNothing) {
   Watching();
-  fs.At(kProgram).nFileSizeLow = 7;
+  fs.At(kProgram).size = 7;
   fs.At(kProgram) = PlainFile();
   Check();
   EXPECT_TRUE(reports.attacks.empty());
@@ -190,15 +190,15 @@ TEST_P(FileCheck, ChangeUndoneBeforeTheNextCheckRaisesNothing) {
 
 TEST_P(FileCheck, HiddenSystemAndTemporaryBitsRaiseNothing) {
   Watching();
-  fs.At(kProgram).dwFileAttributes |=
+  fs.At(kProgram).attributes |=
       platform::attr::kHidden | platform::attr::kSystem | platform::attr::kTemporary;
   Check();
   EXPECT_TRUE(reports.order.empty()) << "a hidden or system file still counts as present";
 }
 
 TEST_P(FileCheck, DirectoryAtThePathCountsAsPresent) {
-  platform::FindData d;
-  d.dwFileAttributes = platform::attr::kDirectory;
+  platform::FileProps d;
+  d.attributes = platform::attr::kDirectory;
   fs.Put(kProgram, d);
   First() = true;
   Check();
@@ -219,7 +219,7 @@ TEST_P(FileCheck, FileGoneAtTheMomentOfTheCheckIsADeletionAndNothingElse) {
   EXPECT_EQ(Check(), engine::CheckOutcome::Missing);
   EXPECT_EQ(reports.order, Texts({&A::deletion}));
   EXPECT_TRUE(state.FilesDeleted);
-  EXPECT_EQ(Base(), engine::SnapshotOf(fs, PlainFile())) << "the baseline is kept";
+  EXPECT_EQ(Base(), engine::SnapshotOf(PlainFile())) << "the baseline is kept";
   EXPECT_EQ(fs.lookups, 2) << "one per check";
 }
 
@@ -232,8 +232,8 @@ TEST_P(FileCheck, FailedLookupIsToldOncePerEpisodeThenComparingResumes) {
   EXPECT_EQ(state.AlertText, told);
 
   // Changed meanwhile, and a second failure: still one box.
-  fs.At(kProgram).nFileSizeLow = 5;
-  fs.At(kProgram).dwFileAttributes |= platform::attr::kReadOnly;
+  fs.At(kProgram).size = 5;
+  fs.At(kProgram).attributes |= platform::attr::kReadOnly;
   EXPECT_EQ(Check(), engine::CheckOutcome::Failed);
   EXPECT_EQ(reports.order.size(), 1u);
   EXPECT_FALSE(state.FilesDeleted) << "a failed lookup is not a deletion";
@@ -252,6 +252,41 @@ TEST_P(FileCheck, FailedLookupIsToldOncePerEpisodeThenComparingResumes) {
             std::vector<std::string>{std::string(T().cannotCheck) + "The device is not ready."});
 }
 
+// As libuv's fs-poll: a failure is told when it starts and again only when it
+// changes, never once per check.
+TEST_P(FileCheck, FailedLookupIsToldAgainOnlyWhenItsErrorChanges) {
+  const char* const kDenied = "Access is denied.";
+  const char* const kNotReady = "The device is not ready.";
+  struct Step {
+    const char* error;  // nullptr: the lookup answers
+    const char* told;   // the reason told, nullptr: nothing
+  } steps[] = {
+      {kDenied, kDenied},      // starts failing
+      {kDenied, nullptr},      // the same again
+      {kNotReady, kNotReady},  // another error
+      {kNotReady, nullptr},
+      {kDenied, kDenied},  // back to the first: a change too
+      {nullptr, nullptr},  // answers, nothing changed
+      {kDenied, kDenied},  // the same error after an answer
+      {kDenied, nullptr},
+  };
+  Watching();
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.error ? step.error : "answers");
+    if (step.error) {
+      fs.Fail(kProgram, step.error);
+    } else {
+      fs.Restore(kProgram);
+    }
+    reports = {};
+    EXPECT_EQ(Check(), step.error ? engine::CheckOutcome::Failed : engine::CheckOutcome::Compared);
+    std::vector<std::string> expected;
+    if (step.told) expected.push_back(std::string(T().cannotCheck) + step.told);
+    EXPECT_EQ(reports.order, expected);
+  }
+  EXPECT_FALSE(state.FilesDeleted);
+}
+
 TEST_P(FileCheck, FailedLookupAtTheFirstCheckTakesNoBaseline) {
   fs.Put(kProgram, PlainFile());
   fs.Fail(kProgram, "Access is denied.");
@@ -263,9 +298,9 @@ TEST_P(FileCheck, FailedLookupAtTheFirstCheckTakesNoBaseline) {
 
 TEST_P(FileCheck, AlertThatCannotBeShownEndsTheCheckWithMovedFieldsStayingMoved) {
   Watching();
-  fs.At(kProgram).nFileSizeLow = 5;
-  fs.At(kProgram).ftLastWriteTime = fake::MakeFileTime(2011, 1, 1, 0, 0, 0);
-  fs.At(kProgram).dwFileAttributes = 0;
+  fs.At(kProgram).size = 5;
+  fs.At(kProgram).lastWritten = {2011, 1, 1, 0, 0, 0};
+  fs.At(kProgram).attributes = 0;
   reports.failOn = T().modified;
   EXPECT_EQ(Check(), engine::CheckOutcome::Abandoned);
   EXPECT_EQ(reports.attacks, Texts({&A::size}));

@@ -222,9 +222,9 @@ TEST_F(Ticking, FirstTickTakesBaselinesOfBothFilesSilently) {
 }
 
 TEST_F(Ticking, ChangesRaiseBoxesInOrderThenTheTickerIsReArmed) {
-  rig.files.At(kReference).nFileSizeLow = 2000;
-  rig.files.At(kReference).ftLastWriteTime = fake::MakeFileTime(2020, 1, 2, 3, 4, 5);
-  rig.files.At(kProgram).dwFileAttributes |= platform::attr::kReadOnly;
+  rig.files.At(kReference).size = 2000;
+  rig.files.At(kReference).lastWritten = {2020, 1, 2, 3, 4, 5};
+  rig.files.At(kProgram).attributes |= platform::attr::kReadOnly;
   ASSERT_TRUE(rig.Tick());
   EXPECT_EQ(
       rig.journal.lines,
@@ -306,8 +306,8 @@ TEST_F(Ticking, RestartAfterTheFilesAreBackDoesNotStopForTheOldDeletion) {
 }
 
 TEST_F(Ticking, NoTickBeginsWhileAnEarlierOneWaitsOnABox) {
-  rig.files.At(kProgram).nFileSizeLow = 1;
-  rig.files.At(kReference).nFileSizeLow = 1;
+  rig.files.At(kProgram).size = 1;
+  rig.files.At(kReference).size = 1;
   int nested = 0;
   rig.boxes.whileOpen = [&](const fake::Box&) {
     // The modal loop delivers the timer's messages.
@@ -319,15 +319,15 @@ TEST_F(Ticking, NoTickBeginsWhileAnEarlierOneWaitsOnABox) {
             (Lines{std::string(kProgramTexts.size), std::string(kReferenceTexts.size)}));
   // Once the tick is over, the next one runs again.
   rig.boxes.whileOpen = nullptr;
-  rig.files.At(kProgram).nFileSizeLow = 2;
+  rig.files.At(kProgram).size = 2;
   ASSERT_TRUE(rig.Tick());
   EXPECT_EQ(rig.boxes.shown.size(), 3u);
 }
 
 TEST_F(Ticking, NoTickWhileTheChooserIsOpenSoTheNewFilesGetFreshBaselines) {
   const std::string newProgram = "D:\\New\\Ad-aware.exe";
-  platform::FindData other = test::PlainFile();
-  other.nFileSizeLow = 77;
+  platform::FileProps other = test::PlainFile();
+  other.size = 77;
   rig.files.Put(newProgram, other);
   rig.files.Put("D:\\New\\reflist.sig", other);
   rig.dialog.whileOpen = [&] { rig.Tick(); };
@@ -353,7 +353,7 @@ TEST_F(Ticking, QuietTickLeavesTheTimerAloneAndANewIntervalArmsItOnce) {
 
 TEST_F(Ticking, FailedLookupIsToldOnceAndTheTickGoesOn) {
   rig.files.Fail(kProgram, "Access is denied.");
-  rig.files.At(kReference).nFileSizeLow = 5;
+  rig.files.At(kReference).size = 5;
   ASSERT_TRUE(rig.Tick());
   EXPECT_EQ(rig.BoxTexts(), (Lines{"Ad-aware.exe program file cannot be checked: Access is denied.",
                                    std::string(kReferenceTexts.size)}));
@@ -391,7 +391,7 @@ TEST(FirstTick, FileUnreadableAtItsFirstCheckKeepsItsBaselinePending) {
 
 TEST_F(Ticking, StopThenStartResumesAgainstTheStoredBaselines) {
   rig.Click(ui::form1::Command2);
-  rig.files.At(kProgram).nFileSizeLow = 3;
+  rig.files.At(kProgram).size = 3;
   rig.Click(ui::form1::Command2);
   ASSERT_TRUE(rig.Tick());
   EXPECT_EQ(rig.BoxTexts(), Lines{std::string(kProgramTexts.size)});

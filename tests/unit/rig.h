@@ -16,12 +16,12 @@ inline constexpr const char* kProgram = "C:\\AW\\Ad-aware.exe";
 inline constexpr const char* kReference = "C:\\AW\\reflist.sig";
 
 // A plain file entry: 1000 bytes, written on 5 March 2002.
-inline platform::FindData PlainFile() {
-  platform::FindData d;
-  d.dwFileAttributes = platform::attr::kArchive;
-  d.ftCreationTime = fake::MakeFileTime(2002, 3, 1, 8, 0, 0);
-  d.ftLastWriteTime = fake::MakeFileTime(2002, 3, 5, 9, 7, 3, 250);
-  d.nFileSizeLow = 1000;
+inline platform::FileProps PlainFile() {
+  platform::FileProps d;
+  d.attributes = platform::attr::kArchive;
+  d.created = {2002, 3, 1, 8, 0, 0};
+  d.lastWritten = {2002, 3, 5, 9, 7, 3};
+  d.size = 1000;
   return d;
 }
 

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/snapshot.h"
-#include "platform/fake/fake_platform.h"
 
 namespace {
 
 using namespace vardigo;
-using fake::MakeFileTime;
 
 struct SizeCase {
   std::uint64_t size;
@@ -18,9 +16,7 @@ class SizeTextTest : public testing::TestWithParam<SizeCase> {};
 
 TEST_P(SizeTextTest, RendersTheWholeSize) {
   const auto& c = GetParam();
-  EXPECT_EQ(engine::SizeText(static_cast<std::uint32_t>(c.size >> 32),
-                             static_cast<std::uint32_t>(c.size)),
-            c.text);
+  EXPECT_EQ(engine::SizeText(c.size), c.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SizeTextTest,
@@ -34,14 +30,12 @@ INSTANTIATE_TEST_SUITE_P(Table, SizeTextTest,
                                          SizeCase{18446744073709551615ULL,
                                                   "18446744073709551615 Bytes"}));
 
-TEST(FileTimeKey, DayMonthYearTimeWithoutLeadingZerosOrMilliseconds) {
-  fake::FakeFileSystem fs;
-  EXPECT_EQ(engine::FileTimeKey(fs, MakeFileTime(2002, 3, 5, 9, 7, 3, 250)), "5/3/2002 9:7:3");
-  EXPECT_EQ(engine::FileTimeKey(fs, MakeFileTime(2026, 12, 31, 23, 59, 59, 999)),
-            "31/12/2026 23:59:59");
-  EXPECT_EQ(engine::FileTimeKey(fs, MakeFileTime(2002, 3, 5, 9, 7, 3, 0)),
-            engine::FileTimeKey(fs, MakeFileTime(2002, 3, 5, 9, 7, 3, 999)));
-  EXPECT_EQ(engine::FileTimeKey(fs, {}), "1/1/1601 0:0:0");
+// Milliseconds never reach the core: the Win32 layer's test pins that.
+TEST(FileTimeKey, DayMonthYearTimeWithoutLeadingZeros) {
+  EXPECT_EQ(engine::FileTimeKey({2002, 3, 5, 9, 7, 3}), "5/3/2002 9:7:3");
+  EXPECT_EQ(engine::FileTimeKey({2026, 12, 31, 23, 59, 59}), "31/12/2026 23:59:59");
+  EXPECT_EQ(engine::FileTimeKey({}), "1/1/1601 0:0:0") << "a zero file time";
+  EXPECT_EQ(engine::FileTimeKey({0, 0, 0, 0, 0, 0}), "0/0/0 0:0:0") << "a time Windows refused";
 }
 
 TEST(MatchesMask, OnlyHiddenSystemAndDirectoryBitsAreFiltered) {
@@ -72,10 +66,9 @@ class SnapshotTagsTest : public testing::TestWithParam<TagCase> {};
 
 TEST_P(SnapshotTagsTest, EachTagFollowsItsOwnBit) {
   const auto& c = GetParam();
-  fake::FakeFileSystem fs;
-  platform::FindData entry;
-  entry.dwFileAttributes = c.attributes;
-  const auto s = engine::SnapshotOf(fs, entry);
+  platform::FileProps entry;
+  entry.attributes = c.attributes;
+  const auto s = engine::SnapshotOf(entry);
   EXPECT_EQ(s.ReadOnlyTag, c.readOnly);
   EXPECT_EQ(s.ArchiveTag, c.archive);
   EXPECT_EQ(s.CompressedTag, c.compressed);

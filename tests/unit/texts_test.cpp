@@ -18,7 +18,7 @@ using test::kProgram;
 using test::Rig;
 
 // Makes the check of `file` raise exactly one alert; returns its text.
-std::string RaiseOne(WatchedFile file, const std::function<void(platform::FindData&)>& base,
+std::string RaiseOne(WatchedFile file, const std::function<void(platform::FileProps&)>& base,
                      const std::function<void(fake::FakeFileSystem&)>& change) {
   struct Recorder : engine::Reporter {
     std::vector<std::string> texts;
@@ -28,7 +28,7 @@ std::string RaiseOne(WatchedFile file, const std::function<void(platform::FindDa
   fake::FakeFileSystem fs;
   engine::WatchState state;
   state.WatchPath = kProgram;
-  platform::FindData entry = test::PlainFile();
+  platform::FileProps entry = test::PlainFile();
   base(entry);
   fs.Put(kProgram, entry);
   (file == WatchedFile::Program ? state.FirstProgramCheck : state.FirstReferenceCheck) = true;
@@ -42,14 +42,14 @@ std::string RaiseOne(WatchedFile file, const std::function<void(platform::FindDa
 
 struct Alert {
   const char* event;
-  std::function<void(platform::FindData&)> base;
+  std::function<void(platform::FileProps&)> base;
   std::function<void(fake::FakeFileSystem&)> change;
   const char* program;
   const char* reference;
 };
 
-const auto kAsIs = [](platform::FindData&) {};
-auto Entry(std::function<void(platform::FindData&)> f) {
+const auto kAsIs = [](platform::FileProps&) {};
+auto Entry(std::function<void(platform::FileProps&)> f) {
   return [f](fake::FakeFileSystem& fs) { f(fs.At(kProgram)); };
 }
 
@@ -61,39 +61,39 @@ TEST(Texts, EveryAlertOfBothFiles) {
        "immediately to remove whatever got rid of this file!",
        "Ad-aware reference file deleted! It is recommended you reinstall Ad-Aware immediately "
        "to remove whatever deleted this file!"},
-      {"size", kAsIs, Entry([](platform::FindData& d) { d.nFileSizeLow = 1; }),
+      {"size", kAsIs, Entry([](platform::FileProps& d) { d.size = 1; }),
        "Ad-Aware.exe program file size has changed!", "Ad-Aware reference file size has changed!"},
-      {"creation", kAsIs, Entry([](platform::FindData& d) {
-         d.ftCreationTime = fake::MakeFileTime(2001, 1, 1, 0, 0, 0);
+      {"creation", kAsIs, Entry([](platform::FileProps& d) {
+         d.created = {2001, 1, 1, 0, 0, 0};
        }),
        "Ad-Aware.exe program file creation date has changed!",
        "Ad-Aware reference file creation date has changed!"},
-      {"modified", kAsIs, Entry([](platform::FindData& d) {
-         d.ftLastWriteTime = fake::MakeFileTime(2001, 1, 1, 0, 0, 0);
+      {"modified", kAsIs, Entry([](platform::FileProps& d) {
+         d.lastWritten = {2001, 1, 1, 0, 0, 0};
        }),
        "Ad-aware.exe program file modified date has changed!",
        "Ad-aware reference file modified date has changed!"},
-      {"read-only removed", [](platform::FindData& d) { d.dwFileAttributes |= kReadOnly; },
-       Entry([](platform::FindData& d) { d.dwFileAttributes &= ~kReadOnly; }),
+      {"read-only removed", [](platform::FileProps& d) { d.attributes |= kReadOnly; },
+       Entry([](platform::FileProps& d) { d.attributes &= ~kReadOnly; }),
        "Ad-aware.exe program file read-only tag has been removed!",
        "Ad-aware reference file read-only tag has been removed!"},
       {"read-only added", kAsIs,
-       Entry([](platform::FindData& d) { d.dwFileAttributes |= kReadOnly; }),
+       Entry([](platform::FileProps& d) { d.attributes |= kReadOnly; }),
        "Ad-aware.exe program file read-only tag has been added!",
        "Ad-aware reference file read-only tag has been added!"},
-      {"compressed", kAsIs, Entry([](platform::FindData& d) { d.dwFileAttributes |= kCompressed; }),
+      {"compressed", kAsIs, Entry([](platform::FileProps& d) { d.attributes |= kCompressed; }),
        "Ad-aware.exe program file has become compressed!",
        "Ad-aware reference file has become compressed!"},
-      {"de-compressed", [](platform::FindData& d) { d.dwFileAttributes |= kCompressed; },
-       Entry([](platform::FindData& d) { d.dwFileAttributes &= ~kCompressed; }),
+      {"de-compressed", [](platform::FileProps& d) { d.attributes |= kCompressed; },
+       Entry([](platform::FileProps& d) { d.attributes &= ~kCompressed; }),
        "Ad-aware.exe program file has become de-compressed!",
        "Ad-aware reference file has become de-compressed!"},
-      {"archive added", [](platform::FindData& d) { d.dwFileAttributes &= ~kArchive; },
-       Entry([](platform::FindData& d) { d.dwFileAttributes |= kArchive; }),
+      {"archive added", [](platform::FileProps& d) { d.attributes &= ~kArchive; },
+       Entry([](platform::FileProps& d) { d.attributes |= kArchive; }),
        "Ad-aware.exe program file archive tag has been added!",
        "Ad-aware reference file archive tag has been added!"},
       {"archive removed", kAsIs,
-       Entry([](platform::FindData& d) { d.dwFileAttributes &= ~kArchive; }),
+       Entry([](platform::FileProps& d) { d.attributes &= ~kArchive; }),
        "Ad-aware program file archive tag has been removed!",
        "Ad-aware reference file archive tag has been removed!"},
       {"cannot be checked", kAsIs,

@@ -10,7 +10,6 @@
 #include <string>
 #include <thread>
 
-#include "engine/file_prop_check.h"
 #include "engine/snapshot.h"
 #include "platform/win32/file_system.h"
 #include "platform/win32/text.h"
@@ -60,7 +59,7 @@ class RealFiles : public testing::Test {
   engine::FileSnapshot Snapshot(const std::string& path) {
     const platform::Entry entry = engine::GetFileProps(fs_, path);
     EXPECT_EQ(entry.status, platform::EntryStatus::Found) << path << ": " << entry.error;
-    return engine::SnapshotOf(fs_, entry.data);
+    return engine::SnapshotOf(entry.data);
   }
   platform::EntryStatus Status(const std::string& path) {
     return engine::GetFileProps(fs_, path).status;
@@ -98,6 +97,8 @@ TEST_F(RealFiles, ReadOnlyAndArchiveTagsFollowTheFile) {
   EXPECT_FALSE(s.CompressedTag);
 }
 
+// The calendar fields come from Windows' own conversion, in UTC; the
+// milliseconds are dropped there.
 TEST_F(RealFiles, MillisecondsDoNotChangeTheModifiedKey) {
   const std::string path = MakeFile(L"times", 10);
   HANDLE h = CreateFileW(win32::Widen(path).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
@@ -111,6 +112,8 @@ TEST_F(RealFiles, MillisecondsDoNotChangeTheModifiedKey) {
 
   ASSERT_TRUE(SetFileTime(h, nullptr, nullptr, &early));
   FlushFileBuffers(h);
+  const platform::Entry entry = engine::GetFileProps(fs_, path);
+  EXPECT_EQ(entry.data.lastWritten, (platform::UtcTime{2004, 6, 15, 10, 20, 30}));
   const std::string first = Snapshot(path).ModifiedKey;
   ASSERT_TRUE(SetFileTime(h, nullptr, nullptr, &late));
   const std::string second = Snapshot(path).ModifiedKey;
@@ -131,8 +134,7 @@ TEST_F(RealFiles, PresenceCountsHiddenFilesAndDirectoriesButNotMissingOnes) {
 
   const auto missing = engine::GetFileProps(fs_, Path(L"missing.exe"));
   EXPECT_EQ(missing.status, platform::EntryStatus::Missing);
-  EXPECT_EQ(missing.data.nFileSizeLow, 0u);
-  EXPECT_EQ(missing.data.ftLastWriteTime.dwLowDateTime, 0u);
+  EXPECT_EQ(missing.data, platform::FileProps{});
   EXPECT_EQ(Status(Path(L"nofolder\\missing.exe")), platform::EntryStatus::Missing);
 }
 
@@ -196,7 +198,7 @@ TEST_F(RealFiles, FileVanishingUnderTheLookupIsMissingNeverZero) {
     const platform::Entry entry = engine::GetFileProps(fs_, path);
     if (entry.status == platform::EntryStatus::Found) {
       ++found;
-      EXPECT_NE(entry.data.ftLastWriteTime.dwHighDateTime, 0u);
+      EXPECT_NE(entry.data.lastWritten, platform::UtcTime{});
     } else {
       ++missing;
       EXPECT_EQ(entry.status, platform::EntryStatus::Missing) << entry.error;
