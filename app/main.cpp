@@ -8,6 +8,7 @@
 #include "platform/win32/file_system.h"
 #include "platform/win32/form_window.h"
 #include "platform/win32/process.h"
+#include "platform/win32/random.h"
 #include "platform/win32/tray.h"
 #include "ui/form1.h"
 #include "ui/form2.h"

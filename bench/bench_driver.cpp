@@ -145,9 +145,9 @@ class Run {
   }
 
   void StartChecking(const wchar_t* seconds) {
-    HWND interval = Control(e2e::main_id::Interval);
+    HWND interval = Control(e2e::form1::scaninterval);
     SetText(interval, seconds);
-    HWND button = Control(e2e::main_id::StartStop);
+    HWND button = Control(e2e::form1::Command2);
     PostMessageW(button, BM_CLICK, 0, 0);
     e2e::WaitUntil([&] { return e2e::TextOf(button) == L"Stop Checking!"; }, 10s,
                    L"checking did not start");

@@ -8,21 +8,27 @@
 namespace vardigo::ui {
 
 // Control ids start above IDOK/IDCANCEL so Enter and Esc press nothing.
+// Each beside the caption it shows at start-up.
 namespace form1 {
 enum : int {
-  Location = 101,
-  Command4,
-  Label1,
-  scaninterval,
-  Label2,
-  Command2,
-  Command3,
-  Command1,
+  Location = 101,  // the chosen folder (read-only text box)
+  Command4,        // "Change Location"
+  Label1,          // "Interval to Scan (seconds):"
+  scaninterval,    // the interval, "10"
+  Label2,          // "Disclaimer" (a link)
+  Command2,        // "Start Checking!" / "Stop Checking!"
+  Command3,        // "List of Events"
+  Command1,        // "Minimize into the System Tray"
 };
 }  // namespace form1
 
 namespace form2 {
-enum : int { Label1 = 201, List, Command2, Command1 };
+enum : int {
+  Label1 = 201,  // "List of Malicious or Potentially Malicious Events:"
+  List,          // the event list
+  Command2,      // "Clear Events Listing"
+  Command1,      // "Close"
+};
 }  // namespace form2
 
 extern const platform::FormSpec kForm1Spec;

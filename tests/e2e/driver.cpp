@@ -391,7 +391,7 @@ void Vardigo::PostToMain(UINT message, WPARAM wp, LPARAM lp) {
 // Posted messages of one thread are handled in order: move the caret of the
 // Location edit by a posted message and wait until it has moved.
 void Vardigo::Sync() {
-  HWND edit = Control(main_id::Location);
+  HWND edit = Control(form1::Location);
   if (Send(edit, WM_GETTEXTLENGTH, 0, 0) == 0) Fail(L"Sync needs a chosen location");
   const auto selection = static_cast<DWORD>(Send(edit, EM_GETSEL, 0, 0));
   const WORD next = LOWORD(selection) == 0 ? 1 : 0;
@@ -525,7 +525,7 @@ std::vector<std::wstring> Vardigo::EventLines() const {
     std::vector<std::wstring> lines;
     HWND events = Events();
     if (!events) return lines;
-    HWND list = GetDlgItem(events, events_id::List);
+    HWND list = GetDlgItem(events, form2::List);
     if (!list) Fail(L"the event list window has no list");
     const auto count = Send(list, LB_GETCOUNT, 0, 0);
     bool changed = count < 0;

@@ -14,23 +14,29 @@ namespace e2e {
 using Ms = std::chrono::milliseconds;
 using namespace std::chrono_literals;
 
-// Control ids of the two windows.
-namespace main_id {
+// Control ids of the two windows, by the names the program gives them
+// (ui/layout.h), each beside the caption it shows at start-up.
+namespace form1 {
 enum : int {
-  Location = 101,
-  ChangeLocation,
-  IntervalLabel,
-  Interval,
-  Disclaimer,
-  StartStop,
-  ListOfEvents,
-  Minimize,
+  Location = 101,  // the chosen folder
+  Command4,        // "Change Location"
+  Label1,          // "Interval to Scan (seconds):"
+  scaninterval,    // the interval
+  Label2,          // "Disclaimer"
+  Command2,        // "Start Checking!" / "Stop Checking!"
+  Command3,        // "List of Events"
+  Command1,        // "Minimize into the System Tray"
 };
-}  // namespace main_id
+}  // namespace form1
 
-namespace events_id {
-enum : int { Label = 201, List, Clear, Close };
-}  // namespace events_id
+namespace form2 {
+enum : int {
+  Label1 = 201,  // "List of Malicious or Potentially Malicious Events:"
+  List,          // the event list
+  Command2,      // "Clear Events Listing"
+  Command1,      // "Close"
+};
+}  // namespace form2
 
 inline constexpr Ms kWindowWait = 10s;
 inline constexpr Ms kBoxWait = 10s;

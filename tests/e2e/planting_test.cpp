@@ -216,10 +216,10 @@ TEST(Planting, NoDllBesideVardigoRunsInsideItAndItStillWorks) {
 
     // It works: the chooser, Start at 1 s, and an alert for a change.
     app.Choose(files.Program());
-    app.WaitForText(main_id::Location, files.Folder());
-    app.SetText(main_id::Interval, L"1");
-    app.Click(main_id::StartStop);
-    app.WaitForText(main_id::StartStop, L"Stop Checking!");
+    app.WaitForText(form1::Location, files.Folder());
+    app.SetText(form1::scaninterval, L"1");
+    app.Click(form1::Command2);
+    app.WaitForText(form1::Command2, L"Stop Checking!");
     // A change made before the first tick goes into the baseline: flip the
     // read-only tag until a flip is reported.
     std::wstring reported;

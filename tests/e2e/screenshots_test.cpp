@@ -52,12 +52,12 @@ TEST(DISABLED_Screenshots, Tour) {
   FixtureFolder files(1000, 200);
   Vardigo app;
   app.Choose(files.Program());
-  app.WaitForText(main_id::Location, files.Folder());
+  app.WaitForText(form1::Location, files.Folder());
   Shot(dir, L"main-window", {app.Main()});
 
-  app.SetText(main_id::Interval, L"1");
-  app.Click(main_id::StartStop);
-  app.WaitForText(main_id::StartStop, L"Stop Checking!");
+  app.SetText(form1::scaninterval, L"1");
+  app.Click(form1::Command2);
+  app.WaitForText(form1::Command2, L"Stop Checking!");
   app.ExpectNoBoxFor(2500ms);
 
   ReplaceWith(files.Reference(), 300, kChangedStamp);
@@ -69,8 +69,8 @@ TEST(DISABLED_Screenshots, Tour) {
   SetReadOnly(files.Program(), true);
   app.AnswerBox(attack);
 
-  app.Click(main_id::StartStop);
-  app.WaitForText(main_id::StartStop, L"Start Checking!");
+  app.Click(form1::Command2);
+  app.WaitForText(form1::Command2, L"Start Checking!");
   WaitUntil([&] { return IsVisible(app.Events()); }, kWindowWait, L"the event list");
   app.WaitForEventLines({L"Ad-Aware reference file size has changed!",
                          L"Ad-Aware reference file creation date has changed!",

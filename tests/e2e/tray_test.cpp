@@ -37,7 +37,7 @@ class NotificationArea : public testing::Test {
     ASSERT_NE(shell_tray::WaitForTray(10000), nullptr)
         << "no notification area (Shell_TrayWnd): the desktop's explorer does not run";
     app_.Choose(files_.Program());
-    app_.WaitForText(main_id::Location, files_.Folder());
+    app_.WaitForText(form1::Location, files_.Folder());
   }
 
   bool HasIcon() const { return shell_tray::HasIcon(app_.Main(), kIconId); }
@@ -69,7 +69,7 @@ TEST_F(NotificationArea, ANewShellGetsTheIconBackOnlyWhileTheWindowIsInTheTray) 
   app_.Sync();
   EXPECT_FALSE(HasIcon()) << "TaskbarCreated added an icon for a window on the desktop";
 
-  app_.Click(main_id::Minimize);
+  app_.Click(form1::Command1);
   app_.WaitForMainVisible(false);
   WaitUntil([&] { return HasIcon(); }, kWindowWait, L"minimizing put no icon in the tray");
   const shell_tray::Shown before = WaitForShownIcon();

@@ -42,13 +42,13 @@ class VardigoTest : public testing::Test {
  protected:
   void ChooseProgram(const FixtureFolder& files) {
     app_.Choose(files.Program());
-    app_.WaitForText(main_id::Location, files.Folder());
+    app_.WaitForText(form1::Location, files.Folder());
   }
 
   void StartCheckingEverySecond() {
-    app_.SetText(main_id::Interval, L"1");
-    app_.Click(main_id::StartStop);
-    app_.WaitForText(main_id::StartStop, kStop);
+    app_.SetText(form1::scaninterval, L"1");
+    app_.Click(form1::Command2);
+    app_.WaitForText(form1::Command2, kStop);
   }
 
   // Started, with its first tick (baselines only) behind it. Proven by a
@@ -74,7 +74,7 @@ class VardigoTest : public testing::Test {
     }
     WaitUntil([&] { return !app_.EventLines().empty() && app_.Boxes().empty(); }, kWindowWait,
               L"the probe's lines did not reach the event list");
-    app_.ClickEvents(events_id::Clear);
+    app_.ClickEvents(form2::Command2);
     app_.WaitForEventLines({});
   }
   void CheckingWithBaselines() { CheckingWithBaselines(files_); }
@@ -101,8 +101,8 @@ TEST_F(StartUp, ShowsTheMainWindowAndTheChooserAndEndsWhenCancelled) {
   // Shown before the chooser opens, not after it closes.
   EXPECT_TRUE(IsVisible(app_.Main()));
   EXPECT_EQ(TextOf(app_.Main()), kAppTitle);
-  EXPECT_EQ(app_.Text(main_id::Location), L"");
-  EXPECT_EQ(app_.Text(main_id::Interval), L"10");
+  EXPECT_EQ(app_.Text(form1::Location), L"");
+  EXPECT_EQ(app_.Text(form1::scaninterval), L"10");
 
   app_.CancelChooser();
   EXPECT_EQ(app_.AnswerBox(kAppTitle), L"You Pressed Cancel!");
@@ -113,20 +113,20 @@ TEST_F(MainWindow, ShowsTheChosenFolderAndItsCaptions) {
   ChooseProgram(files_);
 
   EXPECT_EQ(TextOf(app_.Main()), kAppTitle);
-  EXPECT_EQ(app_.Text(main_id::Location), files_.Folder());
-  EXPECT_EQ(app_.Text(main_id::ChangeLocation), L"Change Location");
-  EXPECT_EQ(app_.Text(main_id::IntervalLabel), L"Interval to Scan (seconds):");
-  EXPECT_EQ(app_.Text(main_id::Interval), L"10");
-  EXPECT_EQ(app_.Text(main_id::Disclaimer), L"Disclaimer");
-  EXPECT_EQ(app_.Text(main_id::StartStop), kStart);
-  EXPECT_EQ(app_.Text(main_id::ListOfEvents), L"List of Events");
-  EXPECT_EQ(app_.Text(main_id::Minimize), L"Minimize into the System Tray");
+  EXPECT_EQ(app_.Text(form1::Location), files_.Folder());
+  EXPECT_EQ(app_.Text(form1::Command4), L"Change Location");
+  EXPECT_EQ(app_.Text(form1::Label1), L"Interval to Scan (seconds):");
+  EXPECT_EQ(app_.Text(form1::scaninterval), L"10");
+  EXPECT_EQ(app_.Text(form1::Label2), L"Disclaimer");
+  EXPECT_EQ(app_.Text(form1::Command2), kStart);
+  EXPECT_EQ(app_.Text(form1::Command3), L"List of Events");
+  EXPECT_EQ(app_.Text(form1::Command1), L"Minimize into the System Tray");
 }
 
 TEST_F(MainWindow, DisclaimerShowsItsBox) {
   ChooseProgram(files_);
 
-  app_.ClickLabel(main_id::Disclaimer);
+  app_.ClickLabel(form1::Label2);
   EXPECT_EQ(app_.AnswerBox(L"Disclaimer"),
             L"This program is provided as-is, with no warranties expressed or implied. While "
             L"every effort has been made to ensure this program runs as intended, the creator "
@@ -137,17 +137,17 @@ TEST_F(MainWindow, DisclaimerShowsItsBox) {
 TEST_F(MainWindow, StartRefusesAnIntervalThatIsNoNumberOrBelowOneSecond) {
   ChooseProgram(files_);
 
-  app_.SetText(main_id::Interval, L"abc");
-  app_.Click(main_id::StartStop);
+  app_.SetText(form1::scaninterval, L"abc");
+  app_.Click(form1::Command2);
   EXPECT_EQ(app_.AnswerBox(kAppTitle), L"Scan time interval must be a number only!");
   app_.Sync();
-  EXPECT_EQ(app_.Text(main_id::StartStop), kStart);
+  EXPECT_EQ(app_.Text(form1::Command2), kStart);
 
-  app_.SetText(main_id::Interval, L"0");
-  app_.Click(main_id::StartStop);
+  app_.SetText(form1::scaninterval, L"0");
+  app_.Click(form1::Command2);
   EXPECT_EQ(app_.AnswerBox(kAppTitle), L"Scan time interval must be at least 1 second!");
   app_.Sync();
-  EXPECT_EQ(app_.Text(main_id::StartStop), kStart);
+  EXPECT_EQ(app_.Text(form1::Command2), kStart);
 
   // The refusals leave Start working.
   StartCheckingEverySecond();
@@ -199,38 +199,38 @@ TEST_F(EventList, StopShowsItClearEmptiesItCloseKeepsItAndItsCloseBoxDiscardsIt)
   EXPECT_EQ(app_.AnswerBox(kAttack), kProgramReadOnlyAdded);
   app_.WaitForEventLines({kProgramReadOnlyAdded});
 
-  app_.Click(main_id::StartStop);
-  app_.WaitForText(main_id::StartStop, kStart);
+  app_.Click(form1::Command2);
+  app_.WaitForText(form1::Command2, kStart);
   WaitForEventsVisible(true);
   EXPECT_EQ(TextOf(app_.Events()), L"List of Events");
-  EXPECT_EQ(TextOf(app_.EventsControl(events_id::Label)),
+  EXPECT_EQ(TextOf(app_.EventsControl(form2::Label1)),
             L"List of Malicious or Potentially Malicious Events:");
-  EXPECT_EQ(TextOf(app_.EventsControl(events_id::Clear)), L"Clear Events Listing");
-  EXPECT_EQ(TextOf(app_.EventsControl(events_id::Close)), L"Close");
+  EXPECT_EQ(TextOf(app_.EventsControl(form2::Command2)), L"Clear Events Listing");
+  EXPECT_EQ(TextOf(app_.EventsControl(form2::Command1)), L"Close");
   EXPECT_EQ(app_.EventLines(), Lines{kProgramReadOnlyAdded});
 
-  app_.ClickEvents(events_id::Clear);
+  app_.ClickEvents(form2::Command2);
   app_.WaitForEventLines({});
 
   // The baseline survives Stop, so clearing the tag is news to the next tick.
   SetReadOnly(files_.Program(), false);
-  app_.Click(main_id::StartStop);
-  app_.WaitForText(main_id::StartStop, kStop);
+  app_.Click(form1::Command2);
+  app_.WaitForText(form1::Command2, kStop);
   EXPECT_EQ(app_.AnswerBox(kAttack), kProgramReadOnlyRemoved);
   app_.WaitForEventLines({kProgramReadOnlyRemoved});
 
   HWND events = app_.Events();
-  app_.ClickEvents(events_id::Close);
+  app_.ClickEvents(form2::Command1);
   WaitForEventsVisible(false);
   EXPECT_TRUE(IsWindow(events)) << "Close must hide the event list, not destroy it";
-  app_.Click(main_id::ListOfEvents);
+  app_.Click(form1::Command3);
   WaitForEventsVisible(true);
   EXPECT_EQ(app_.EventLines(), Lines{kProgramReadOnlyRemoved});
 
   PostMessageW(app_.Events(), WM_CLOSE, 0, 0);
   WaitUntil([&] { return app_.Events() == nullptr; }, kWindowWait,
             L"the event list window was not destroyed by its close box");
-  app_.Click(main_id::ListOfEvents);
+  app_.Click(form1::Command3);
   WaitForEventsVisible(true);
   EXPECT_EQ(app_.EventLines(), Lines{});
 }
@@ -238,7 +238,7 @@ TEST_F(EventList, StopShowsItClearEmptiesItCloseKeepsItAndItsCloseBoxDiscardsIt)
 TEST_F(Checking, ADeletionStopsCheckingAndALaterStartDoesNotStopForIt) {
   CheckingWithBaselines();
   // From the notification area, so the stop has to bring the window back.
-  app_.Click(main_id::Minimize);
+  app_.Click(form1::Command1);
   app_.WaitForMainVisible(false);
 
   Remove(files_.Reference());
@@ -248,7 +248,7 @@ TEST_F(Checking, ADeletionStopsCheckingAndALaterStartDoesNotStopForIt) {
 
   Box stopped = app_.WaitForBox(kStoppedTitle);
   EXPECT_EQ(stopped.text, kStopped);
-  EXPECT_EQ(app_.Text(main_id::StartStop), kStart);
+  EXPECT_EQ(app_.Text(form1::Command2), kStart);
   EXPECT_TRUE(IsVisible(app_.Events()));
   EXPECT_EQ(app_.EventLines(), Lines{kReferenceDeleted});
   EXPECT_TRUE(IsVisible(app_.Main()));
@@ -258,15 +258,15 @@ TEST_F(Checking, ADeletionStopsCheckingAndALaterStartDoesNotStopForIt) {
 
   // Back as it was: same size and times, so there is nothing to report.
   MakeFile(files_.Reference(), 200, kOriginalStamp);
-  app_.Click(main_id::StartStop);
-  app_.WaitForText(main_id::StartStop, kStop);
+  app_.Click(form1::Command2);
+  app_.WaitForText(form1::Command2, kStop);
   app_.ExpectNoBoxFor(kQuiet);
-  EXPECT_EQ(app_.Text(main_id::StartStop), kStop);
+  EXPECT_EQ(app_.Text(form1::Command2), kStop);
 }
 
 TEST_F(Tray, OnlyButtonUpsAndDoubleClickBringTheWindowBack) {
   ChooseProgram(files_);
-  app_.Click(main_id::Minimize);
+  app_.Click(form1::Command1);
   app_.WaitForMainVisible(false);
 
   for (int mouse : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_RBUTTONDOWN}) {
@@ -281,7 +281,7 @@ TEST_F(Tray, OnlyButtonUpsAndDoubleClickBringTheWindowBack) {
     app_.TrayCallback(mouse);
     app_.WaitForMainVisible(true);
     EXPECT_FALSE(IsIconic(app_.Main())) << "shown but still minimized";
-    app_.Click(main_id::Minimize);
+    app_.Click(form1::Command1);
     app_.WaitForMainVisible(false);
   }
 }
@@ -289,15 +289,15 @@ TEST_F(Tray, OnlyButtonUpsAndDoubleClickBringTheWindowBack) {
 TEST_F(Checking, ChangeLocationWatchesTheNewFilesFromFreshBaselines) {
   CheckingWithBaselines();
 
-  app_.Click(main_id::ChangeLocation);
+  app_.Click(form1::Command4);
   ChooseProgram(otherFiles_);
-  EXPECT_EQ(app_.Text(main_id::StartStop), kStop);
+  EXPECT_EQ(app_.Text(form1::Command2), kStop);
 
   // Other sizes than the old baselines, and the old folder changes too:
   // neither may be reported.
   ReplaceWith(files_.Reference(), 333, kChangedStamp);
   app_.ExpectNoBoxFor(kQuiet);
-  EXPECT_EQ(app_.Text(main_id::StartStop), kStop);
+  EXPECT_EQ(app_.Text(form1::Command2), kStop);
 
   ReplaceWith(otherFiles_.Reference(), 999, kChangedStamp);
   EXPECT_EQ(app_.AnswerBox(kAttack), kReferenceSize);
@@ -308,7 +308,7 @@ TEST_F(Checking, ChangeLocationWatchesTheNewFilesFromFreshBaselines) {
 TEST_F(MainWindow, CloseBoxEndsTheProgram) {
   ChooseProgram(files_);
   StartCheckingEverySecond();
-  app_.Click(main_id::ListOfEvents);
+  app_.Click(form1::Command3);
   WaitForEventsVisible(true);
 
   app_.PostToMain(WM_CLOSE, 0, 0);
@@ -357,7 +357,7 @@ TEST_F(Checking, AnUnreadableFolderIsToldOnceThenChangesMadeMeanwhileAreReported
   SetReadOnly(files_.Program(), true);
   MakeFile(files_.Reference(), 300, kChangedStamp);
   app_.ExpectNoBoxFor(kQuiet);
-  EXPECT_EQ(app_.Text(main_id::StartStop), kStop);
+  EXPECT_EQ(app_.Text(form1::Command2), kStop);
 
   RunOnUnixName(L"/bin/chmod 755", files_.Folder());
   EXPECT_EQ(app_.AnswerBox(kAttack), kProgramReadOnlyAdded);

@@ -343,7 +343,7 @@ std::vector<std::wstring> LinesFrom(const Vardigo& app, std::size_t from) {
   std::vector<std::wstring> lines;
   HWND events = app.Events();
   if (!events) return lines;
-  HWND list = GetDlgItem(events, events_id::List);
+  HWND list = GetDlgItem(events, form2::List);
   if (!list) Fail(L"the event list window has no list");
   const auto count = static_cast<std::size_t>(Query(list, LB_GETCOUNT, 0, 0));
   for (std::size_t i = from; i < count; ++i) {
@@ -392,10 +392,10 @@ class Soak {
 
   void Begin() {
     app_.Choose(files_.Program());
-    app_.WaitForText(main_id::Location, files_.Folder());
-    app_.SetText(main_id::Interval, L"1");
-    app_.Click(main_id::StartStop);
-    app_.WaitForText(main_id::StartStop, kStop);
+    app_.WaitForText(form1::Location, files_.Folder());
+    app_.SetText(form1::scaninterval, L"1");
+    app_.Click(form1::Command2);
+    app_.WaitForText(form1::Command2, kStop);
     // The first tick takes the baselines and must raise nothing.
     app_.ExpectNoBoxFor(2500ms);
 
@@ -411,10 +411,10 @@ class Soak {
         probe.listMismatches) {
       Fail(L"the probe's read-only alerts did not come as expected: no baselines?");
     }
-    app_.Click(main_id::ListOfEvents);
+    app_.Click(form1::Command3);
     WaitUntil([&] { return IsVisible(app_.Events()); }, kWindowWait,
               L"the event list did not show");
-    app_.ClickEvents(events_id::Clear);
+    app_.ClickEvents(form2::Command2);
     app_.WaitForEventLines({});
     listed_ = 0;
     answered_.clear();
@@ -450,8 +450,8 @@ class Soak {
   // Stops checking and sets the event list against every box answered.
   void End() {
     end_ = MemoryOf(app_.Pid());
-    app_.Click(main_id::StartStop);
-    app_.WaitForText(main_id::StartStop, L"Start Checking!");
+    app_.Click(form1::Command2);
+    app_.WaitForText(form1::Command2, L"Start Checking!");
     const auto lines = app_.EventLines();
     tally_.listLines = static_cast<int>(lines.size());
     if (lines != answered_) {

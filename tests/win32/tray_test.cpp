@@ -14,7 +14,7 @@
 
 #include "platform/random.h"
 #include "platform/win32/form_window.h"
-#include "platform/win32/process.h"
+#include "platform/win32/random.h"
 #include "platform/win32/tray.h"
 #include "shell_tray.h"
 #include "ui/layout.h"
