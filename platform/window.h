@@ -42,7 +42,6 @@ class FormEvents {
     (void)xTwips;
     (void)twipsPerPixel;
   }
-  virtual void OnTick() {}
   virtual void OnShellRestart() {}
 };
 

@@ -2,7 +2,6 @@
 
 #include "engine/cycle_rules.h"
 #include "ui/layout.h"
-#include "ui/raised.h"
 #include "ui/sys_tray.h"
 
 namespace vardigo::ui {
@@ -19,7 +18,7 @@ void Form1::Load() {
 
   platform::ChooserResult result;
   {
-    Raised choosing(choosing_);
+    platform::Waiting choosing(s_.Timer1);
     result = s_.dialog.Show();
   }
   if (result == platform::ChooserResult::Cancelled) {
@@ -32,6 +31,8 @@ void Form1::Load() {
     Box(text::kChooserError, BoxStyle::Warning);
     s_.process.End();
   }
+  // Both watched files live in this folder; its changes bring the tick forward.
+  s_.Timer1.WatchFolder(*folder);
   s_.window.SetText(form1::Location, *folder);
 }
 
@@ -58,13 +59,14 @@ void Form1::OnClick(int control) {
 }
 
 void Form1::OnCloseBox() {
+  s_.Timer1.SetEnabled(false);
   RemoveIcon();
   s_.form2.Unload();
   s_.process.End();
 }
 
 bool Form1::Box(std::string_view text, BoxStyle style, std::string_view title) {
-  if (ticking_) s_.Timer1.Pause();
+  platform::Waiting waiting(s_.Timer1);
   return s_.boxes.Show(text, style, title);
 }
 

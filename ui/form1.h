@@ -29,7 +29,7 @@ struct Form1Services {
   platform::Process& process;
 };
 
-class Form1 : public platform::FormEvents, public engine::Reporter {
+class Form1 : public platform::FormEvents, public platform::TickTarget, public engine::Reporter {
  public:
   Form1(const Form1Services& services, engine::WatchState& state,
         platform::NotifyIconData& trayIcon)
@@ -58,18 +58,14 @@ class Form1 : public platform::FormEvents, public engine::Reporter {
   void AddIcon();
   void RemoveIcon();
   bool Report(std::string_view text, std::string_view title);
-  // Every box goes through here: a box shown during a tick pauses the ticker,
-  // so nothing wakes the program while the user reads it.
+  // Every box goes through here: while it waits no tick runs and nothing
+  // wakes the program.
   bool Box(std::string_view text, platform::BoxStyle style, std::string_view title = {});
 
   Form1Services s_;
   engine::WatchState& state_;
   platform::NotifyIconData& trayIcon_;
   bool iconShown_ = false;
-  // The modal loops of a box or of the chooser still deliver timer messages
-  // already queued, which must not start another tick.
-  bool ticking_ = false;
-  bool choosing_ = false;
 };
 
 }  // namespace vardigo::ui

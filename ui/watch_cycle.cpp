@@ -5,7 +5,6 @@
 #include "platform/int16_text.h"
 #include "ui/form1.h"
 #include "ui/layout.h"
-#include "ui/raised.h"
 
 namespace vardigo::ui {
 
@@ -48,22 +47,18 @@ void Form1::StartStop() {
   }
 }
 
+// Runs only when Timer1 lets it: never twice at once, never while a box or
+// the chooser waits, never while stopped.
 void Form1::OnTick() {
-  if (ticking_ || choosing_) return;
-  Raised ticking(ticking_);
-  s_.Timer1.BeginTick();
-
-  if (ParseInterval()) {
+  if (!ParseInterval()) return;
+  ApplyPeriod();
+  CheckBothFiles();
+  if (state_.FilesDeleted) {
+    StopSequence();
+  } else {
+    // The ticker stays as it is: a Stop that came while a box waited holds.
     ApplyPeriod();
-    CheckBothFiles();
-    if (state_.FilesDeleted) {
-      StopSequence();
-    } else {
-      ApplyPeriod();
-      s_.Timer1.SetEnabled(true);
-    }
   }
-  s_.Timer1.EndTick();
 }
 
 void Form1::CheckBothFiles() {

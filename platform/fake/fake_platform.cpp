@@ -72,6 +72,42 @@ void FakeTimer::Disarm() {
   armed = false;
 }
 
+bool FakeFolderWatch::Watch(std::string_view path) {
+  ++watches;
+  Release();
+  if (refuse) return false;
+  folder = path;
+  return true;
+}
+
+void FakeFolderWatch::Release() {
+  folder.clear();
+  listening = false;
+  changed = false;
+  lost = false;
+}
+
+platform::FolderChange FakeFolderWatch::TakeChange() {
+  if (lost) return platform::FolderChange::Lost;
+  const bool was = changed;
+  changed = false;
+  return was ? platform::FolderChange::Changed : platform::FolderChange::None;
+}
+
+void FakeFolderWatch::Change(std::string_view path) {
+  if (!folder.empty() && path == folder) changed = true;
+}
+
+void FakeFolderWatch::Deliver(platform::TickEvents& events) {
+  if (!listening || folder.empty()) return;
+  if (lost) {
+    events.FolderLost();
+  } else if (changed) {
+    changed = false;
+    events.FolderChanged();
+  }
+}
+
 bool FakeTray::Notify(platform::TrayMessage message, const platform::NotifyIconData& data) {
   calls.emplace_back(message, data);
   iconPresent = message == platform::TrayMessage::Add;

@@ -90,13 +90,47 @@ class FakeTimer : public platform::TimerBackend {
   explicit FakeTimer(Journal& journal) : journal_(journal) {}
   void Arm(std::uint32_t periodMs) override;
   void Disarm() override;
+  // The settle timer is left out of the journal: only a change arms it.
+  void ArmSettle(std::uint32_t ms) override {
+    settleArmed = true;
+    settleMs = ms;
+  }
+  void DisarmSettle() override { settleArmed = false; }
+  std::int64_t NowMs() override { return nowMs; }
 
   bool armed = false;
   std::uint32_t periodMs = 0;
   int arms = 0;
+  bool settleArmed = false;
+  std::uint32_t settleMs = 0;
+  std::int64_t nowMs = 0;  // the test moves the clock
 
  private:
   Journal& journal_;
+};
+
+// A folder's change notification. Like the real one it keeps a change made
+// while nobody listens; Deliver does what the message loop does.
+class FakeFolderWatch : public platform::FolderWatch {
+ public:
+  bool Watch(std::string_view folder) override;
+  void Release() override;
+  void Listen(bool on) override { listening = on; }
+  platform::FolderChange TakeChange() override;
+
+  // A change in `path`'s folder; only the watched folder notices it.
+  void Change(std::string_view folder);
+  // The watched folder goes away under the notification.
+  void Lose() { lost = true; }
+  // What the message loop does with a signalled notification.
+  void Deliver(platform::TickEvents& events);
+
+  std::string folder;  // watched now; empty when none
+  bool listening = false;
+  bool refuse = false;  // the system refuses to notify
+  int watches = 0;
+  bool changed = false;
+  bool lost = false;
 };
 
 class FakeTray : public platform::Tray {

@@ -45,7 +45,8 @@ struct Rig {
   fake::FakeBoxes boxes{journal};
   fake::FakeChooser dialog{journal};
   fake::FakeTimer timer{journal};
-  platform::Ticker Timer1{timer};
+  fake::FakeFolderWatch folderWatch;
+  platform::Ticker Timer1{timer, folderWatch};
   fake::FakeTray tray{journal};
   fake::FakeMainWindow window{journal, ui::kForm1Spec, Form1Names()};
   fake::FakeListWindow listWindow{journal};
@@ -57,7 +58,10 @@ struct Rig {
   ui::Form1 form1{
       {files, boxes, dialog, Timer1, tray, window, form2, random, process}, state, trayIcon};
 
-  Rig() { window.SetEvents(&form1); }
+  Rig() {
+    window.SetEvents(&form1);
+    Timer1.SetTarget(&form1);
+  }
 
   // Both watched files present, the program started and the file chosen.
   void LoadWith(const std::string& program = kProgram) {
@@ -73,8 +77,28 @@ struct Rig {
   // The ticker fires only when it would on Windows.
   bool Tick() {
     if (!Timer1.Ticking()) return false;
-    form1.OnTick();
+    Timer1.TimerFired();
     return true;
+  }
+  // Something changes in `folder`; then the message loop runs until nothing
+  // is left to deliver: the notification, then the settle timer, on a clock
+  // that moves only with it.
+  void Change(const std::string& folder = "C:\\AW\\") {
+    folderWatch.Change(folder);
+    RunLoop();
+  }
+  void RunLoop() {
+    for (;;) {
+      if (folderWatch.listening && (folderWatch.changed || folderWatch.lost)) {
+        folderWatch.Deliver(Timer1);
+      } else if (timer.settleArmed) {
+        timer.settleArmed = false;
+        timer.nowMs += timer.settleMs;
+        Timer1.SettleElapsed();
+      } else {
+        return;
+      }
+    }
   }
   std::vector<std::string> BoxTexts() const {
     std::vector<std::string> texts;

@@ -8,6 +8,7 @@
 
 namespace {
 
+using vardigo::fake::FakeFolderWatch;
 using vardigo::fake::FakeTimer;
 using vardigo::fake::Journal;
 using vardigo::platform::Ticker;
@@ -15,7 +16,8 @@ using vardigo::platform::Ticker;
 TEST(Ticker, PeriodZeroGivesNoTicksEvenWhenEnabled) {
   Journal journal;
   FakeTimer timer(journal);
-  Ticker ticker(timer);
+  FakeFolderWatch folder;
+  Ticker ticker(timer, folder);
   ticker.SetEnabled(true);
   EXPECT_FALSE(ticker.Ticking());
   EXPECT_FALSE(timer.armed);
@@ -30,7 +32,8 @@ TEST(Ticker, PeriodZeroGivesNoTicksEvenWhenEnabled) {
 TEST(Ticker, AssigningAPeriodRestartsTheCountdown) {
   Journal journal;
   FakeTimer timer(journal);
-  Ticker ticker(timer);
+  FakeFolderWatch folder;
+  Ticker ticker(timer, folder);
   ticker.SetPeriod(5000);
   EXPECT_EQ(timer.arms, 0) << "off: nothing to arm";
   ticker.SetEnabled(true);
@@ -43,7 +46,8 @@ TEST(Ticker, AssigningAPeriodRestartsTheCountdown) {
 TEST(Ticker, RefusedPeriodLeavesTheOldOne) {
   Journal journal;
   FakeTimer timer(journal);
-  Ticker ticker(timer);
+  FakeFolderWatch folder;
+  Ticker ticker(timer, folder);
   ticker.SetEnabled(true);
   ticker.SetPeriod(2000);
   EXPECT_FALSE(ticker.SetPeriod(-5000));
@@ -56,7 +60,8 @@ TEST(Ticker, RefusedPeriodLeavesTheOldOne) {
 TEST(Ticker, OffDisarms) {
   Journal journal;
   FakeTimer timer(journal);
-  Ticker ticker(timer);
+  FakeFolderWatch folder;
+  Ticker ticker(timer, folder);
   ticker.SetPeriod(1000);
   ticker.SetEnabled(true);
   ticker.SetEnabled(false);
@@ -64,13 +69,25 @@ TEST(Ticker, OffDisarms) {
   EXPECT_EQ(ticker.Period(), 1000);
 }
 
-TEST(Ticker, DuringATickOnlyAPauseOrAChangeReachesTheBackend) {
+// Runs the test's steps as the tick's body.
+struct StepsTarget : vardigo::platform::TickTarget {
+  void (*during)(Ticker&) = nullptr;
+  Ticker* ticker = nullptr;
+  int ticks = 0;
+  void OnTick() override {
+    ++ticks;
+    if (during) during(*ticker);
+  }
+};
+
+TEST(Ticker, DuringATickOnlyAWaitOrAChangeReachesTheBackend) {
   Journal journal;
   FakeTimer timer(journal);
-  Ticker ticker(timer);
-  ticker.SetPeriod(1000);
-  ticker.SetEnabled(true);
-  journal.lines.clear();
+  FakeFolderWatch folder;
+  Ticker ticker(timer, folder);
+  StepsTarget target;
+  target.ticker = &ticker;
+  ticker.SetTarget(&target);
 
   struct Case {
     const char* name;
@@ -79,10 +96,14 @@ TEST(Ticker, DuringATickOnlyAPauseOrAChangeReachesTheBackend) {
   } cases[] = {
       {"same period", [](Ticker& t) { t.SetPeriod(1000); }, {}},
       {"new period", [](Ticker& t) { t.SetPeriod(3000); }, {"timer.arm 3000"}},
-      {"paused for a box", [](Ticker& t) { t.Pause(); }, {"timer.disarm", "timer.arm 1000"}},
-      {"paused twice", [](Ticker& t) { t.Pause(), t.Pause(); }, {"timer.disarm", "timer.arm 1000"}},
-      {"switched off after a pause",
-       [](Ticker& t) { t.Pause(), t.SetEnabled(false); },
+      {"a box waits",
+       [](Ticker& t) { t.BeginWait(), t.EndWait(); },
+       {"timer.disarm", "timer.arm 1000"}},
+      {"two boxes",
+       [](Ticker& t) { t.BeginWait(), t.EndWait(), t.BeginWait(), t.EndWait(); },
+       {"timer.disarm", "timer.arm 1000"}},
+      {"switched off while a box waits",
+       [](Ticker& t) { t.BeginWait(), t.SetEnabled(false), t.EndWait(); },
        {"timer.disarm"}},
       {"refused period", [](Ticker& t) { t.SetPeriod(-1); }, {}},
   };
@@ -90,11 +111,36 @@ TEST(Ticker, DuringATickOnlyAPauseOrAChangeReachesTheBackend) {
     ticker.SetPeriod(1000);
     ticker.SetEnabled(true);
     journal.lines.clear();
-    ticker.BeginTick();
-    c.during(ticker);
-    ticker.EndTick();
+    target.during = c.during;
+    ticker.TimerFired();
     EXPECT_EQ(journal.lines, c.journal) << c.name;
   }
+}
+
+TEST(Ticker, NoTickWhileStoppedWaitingOrAlreadyTicking) {
+  Journal journal;
+  FakeTimer timer(journal);
+  FakeFolderWatch folder;
+  Ticker ticker(timer, folder);
+  StepsTarget target;
+  target.ticker = &ticker;
+  ticker.SetTarget(&target);
+
+  ticker.TimerFired();
+  EXPECT_EQ(target.ticks, 0) << "stopped";
+  ticker.SetEnabled(true);
+  ticker.TimerFired();
+  EXPECT_EQ(target.ticks, 0) << "period 0";
+
+  ticker.SetPeriod(1000);
+  ticker.BeginWait();
+  ticker.TimerFired();
+  EXPECT_EQ(target.ticks, 0) << "a box waits";
+  ticker.EndWait();
+
+  target.during = [](Ticker& t) { t.TimerFired(); };
+  ticker.TimerFired();
+  EXPECT_EQ(target.ticks, 1) << "one at a time";
 }
 
 }  // namespace

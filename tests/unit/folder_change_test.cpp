@@ -1,0 +1,261 @@
+// A change in the watched folder brings the tick forward; everything the
+// user sees stays as a timer tick would show it.
+#include <gtest/gtest.h>
+
+#include "engine/file_check.h"
+#include "rig.h"
+
+namespace {
+
+using namespace vardigo;
+using platform::ChooserResult;
+using test::kProgram;
+using test::kReference;
+using test::Rig;
+using Lines = std::vector<std::string>;
+
+const auto& kProgramTexts = engine::TextsFor(engine::WatchedFile::Program);
+const auto& kReferenceTexts = engine::TextsFor(engine::WatchedFile::Reference);
+
+const std::string kFolder = "C:\\AW\\";
+
+// Checking at an interval of 30 s, the baselines taken.
+class FolderChange : public testing::Test {
+ protected:
+  void SetUp() override {
+    rig.PutBothFiles();
+    rig.LoadWith();
+    rig.window.SetText(ui::form1::scaninterval, "30");
+    rig.Click(ui::form1::Command2);
+    ASSERT_TRUE(rig.Tick());
+    ASSERT_TRUE(rig.boxes.shown.empty());
+    rig.journal.lines.clear();
+    rig.files.lookups = 0;
+  }
+  Rig rig;
+};
+
+TEST_F(FolderChange, BringsTheTickForwardAndThePeriodCountsFromItsEnd) {
+  EXPECT_EQ(rig.folderWatch.folder, kFolder);
+  EXPECT_TRUE(rig.folderWatch.listening);
+
+  rig.files.At(kReference).nFileSizeLow = 2000;
+  rig.Change();
+  EXPECT_EQ(rig.BoxTexts(), Lines{std::string(kReferenceTexts.size)});
+  EXPECT_EQ(rig.files.lookups, 2) << "one tick: program file, then reference file";
+  EXPECT_EQ(rig.listWindow.items, rig.BoxTexts());
+  EXPECT_EQ(rig.journal.lines.back(), "timer.arm 30000");
+  EXPECT_TRUE(rig.folderWatch.listening) << "listening again once the tick is over";
+  EXPECT_EQ(rig.Caption(), "Stop Checking!");
+
+  rig.journal.lines.clear();
+  rig.Change();
+  EXPECT_EQ(rig.boxes.shown.size(), 1u) << "nothing new to tell";
+  EXPECT_EQ(rig.journal.lines, Lines{"timer.arm 30000"});
+}
+
+TEST(FolderChangeFirst, TheFirstCheckStillOnlyTakesTheBaselines) {
+  Rig rig;
+  rig.PutBothFiles();
+  rig.LoadWith();
+  rig.window.SetText(ui::form1::scaninterval, "30");
+  rig.Click(ui::form1::Command2);
+  rig.files.At(kProgram).nFileSizeLow = 5;
+  rig.Change();
+  EXPECT_TRUE(rig.boxes.shown.empty());
+  EXPECT_FALSE(rig.state.FirstProgramCheck);
+  EXPECT_FALSE(rig.state.FirstReferenceCheck);
+  EXPECT_EQ(rig.state.ProgramBase.SizeKey, "5 Bytes");
+}
+
+TEST_F(FolderChange, ABurstIsOneCheckInTheFixedOrder) {
+  auto& program = rig.files.At(kProgram);
+  program.nFileSizeLow = 1;
+  rig.folderWatch.Change(kFolder);
+  rig.folderWatch.Deliver(rig.Timer1);
+  ASSERT_TRUE(rig.timer.settleArmed);
+  EXPECT_LE(rig.timer.settleMs, 100u);
+
+  // The installer goes on: new times, then the read-only flag, each before
+  // the folder has been quiet for the settle time.
+  program.ftLastWriteTime = fake::MakeFileTime(2021, 6, 1, 12, 0, 0);
+  rig.folderWatch.Change(kFolder);
+  rig.timer.nowMs += rig.timer.settleMs;
+  rig.timer.settleArmed = false;
+  rig.Timer1.SettleElapsed();
+  ASSERT_TRUE(rig.timer.settleArmed) << "not quiet yet";
+  EXPECT_EQ(rig.files.lookups, 0);
+
+  program.dwFileAttributes |= platform::attr::kReadOnly;
+  rig.folderWatch.Change(kFolder);
+  rig.RunLoop();
+  EXPECT_EQ(rig.files.lookups, 2);
+  EXPECT_EQ(rig.BoxTexts(), (Lines{std::string(kProgramTexts.size),
+                                   std::string(kProgramTexts.modified),
+                                   std::string(kProgramTexts.readOnlyAdded)}));
+}
+
+TEST_F(FolderChange, AFolderThatNeverRestsIsCheckedAtMostOncePerSettleCap) {
+  // Another file beside the watched ones changes before every settle timer.
+  int ticks = 0;
+  std::int64_t lastTick = rig.timer.nowMs;
+  std::int64_t longestWait = 0;
+  for (int fired = 0; fired < 200; ++fired) {
+    const int before = rig.files.lookups;
+    if (rig.folderWatch.listening) {
+      rig.folderWatch.Change(kFolder);
+      rig.folderWatch.Deliver(rig.Timer1);
+    }
+    rig.folderWatch.Change(kFolder);  // and again while the tick settles
+    ASSERT_TRUE(rig.timer.settleArmed);
+    rig.timer.nowMs += rig.timer.settleMs;
+    rig.timer.settleArmed = false;
+    rig.Timer1.SettleElapsed();
+    if (rig.files.lookups > before) {
+      ++ticks;
+      longestWait = std::max(longestWait, rig.timer.nowMs - lastTick);
+      lastTick = rig.timer.nowMs;
+    }
+  }
+  EXPECT_GT(ticks, 0) << "a busy folder still gets checked";
+  EXPECT_LE(longestWait, platform::Ticker::kMaxSettleMs);
+  EXPECT_LE(ticks * platform::Ticker::kMaxSettleMs, rig.timer.nowMs)
+      << "no more than one tick per settle cap";
+  EXPECT_TRUE(rig.boxes.shown.empty());
+}
+
+TEST_F(FolderChange, NoTickWhileABoxWaitsThenExactlyOne) {
+  rig.files.At(kReference).nFileSizeLow = 2000;
+  int nestedTicks = 0;
+  rig.boxes.whileOpen = [&](const fake::Box&) {
+    if (rig.boxes.shown.size() > 1) return;
+    const int before = rig.files.lookups;
+    rig.files.At(kProgram).dwFileAttributes |= platform::attr::kReadOnly;
+    rig.Change();
+    rig.Change();
+    nestedTicks += rig.files.lookups - before;
+  };
+  rig.Change();
+  EXPECT_EQ(nestedTicks, 0);
+  EXPECT_EQ(rig.files.lookups, 4) << "the tick, then one more for what changed meanwhile";
+  EXPECT_EQ(rig.BoxTexts(), (Lines{std::string(kReferenceTexts.size),
+                                   std::string(kProgramTexts.readOnlyAdded)}));
+}
+
+TEST_F(FolderChange, AChangeWhileTheDisclaimerWaitsIsCheckedOnceItIsAnswered) {
+  rig.boxes.whileOpen = [&](const fake::Box& box) {
+    if (box.title != "Disclaimer") return;
+    rig.files.At(kProgram).nFileSizeLow = 9;
+    rig.Change();
+    EXPECT_EQ(rig.files.lookups, 0) << "no tick under the box";
+    EXPECT_FALSE(rig.timer.armed) << "nothing wakes the program while a box waits";
+  };
+  rig.Click(ui::form1::Label2);
+  EXPECT_EQ(rig.files.lookups, 0);
+  rig.RunLoop();
+  EXPECT_EQ(rig.files.lookups, 2);
+  EXPECT_EQ(rig.BoxTexts(), (Lines{std::string(ui::text::kDisclaimer),
+                                   std::string(kProgramTexts.size)}));
+  EXPECT_TRUE(rig.timer.armed);
+}
+
+TEST_F(FolderChange, NothingWhileStoppedAndTheWatchIsReleased) {
+  rig.Click(ui::form1::Command2);
+  EXPECT_TRUE(rig.folderWatch.folder.empty());
+  rig.files.At(kProgram).nFileSizeLow = 9;
+  rig.Change();
+  EXPECT_EQ(rig.files.lookups, 0);
+
+  // Period 0 does not tick either.
+  rig.Click(ui::form1::Command2);
+  ASSERT_EQ(rig.folderWatch.folder, kFolder);
+  rig.Timer1.SetPeriod(0);
+  EXPECT_TRUE(rig.folderWatch.folder.empty());
+  rig.Change();
+  EXPECT_EQ(rig.files.lookups, 0);
+}
+
+TEST_F(FolderChange, ChangeLocationWatchesTheNewFolderOnly) {
+  const std::string newProgram = "D:\\New\\Ad-aware.exe";
+  rig.files.Put(newProgram, test::PlainFile());
+  rig.files.Put("D:\\New\\reflist.sig", test::PlainFile());
+  rig.dialog.Answer(ChooserResult::Ok, newProgram);
+  rig.Click(ui::form1::Command4);
+  EXPECT_EQ(rig.folderWatch.folder, "D:\\New\\");
+  rig.Change("D:\\New\\");  // the new files' baselines
+  ASSERT_EQ(rig.files.lookups, 2);
+
+  rig.files.At(kProgram).nFileSizeLow = 9;
+  rig.Change(kFolder);
+  EXPECT_EQ(rig.files.lookups, 2) << "the old folder is no longer watched";
+
+  rig.files.At(newProgram).nFileSizeLow = 9;
+  rig.Change("D:\\New\\");
+  EXPECT_EQ(rig.BoxTexts(), Lines{std::string(kProgramTexts.size)});
+}
+
+TEST(FolderChangeRefused, TheTimerAloneStillChecksAndAsksAgainEachTick) {
+  Rig rig;
+  rig.PutBothFiles();
+  rig.folderWatch.refuse = true;
+  rig.LoadWith();
+  rig.window.SetText(ui::form1::scaninterval, "1");
+  rig.Click(ui::form1::Command2);
+  EXPECT_TRUE(rig.Timer1.Ticking());
+  EXPECT_FALSE(rig.Timer1.WatchingFolder());
+  ASSERT_TRUE(rig.Tick());
+  rig.files.At(kProgram).nFileSizeLow = 9;
+  ASSERT_TRUE(rig.Tick());
+  EXPECT_EQ(rig.BoxTexts(), Lines{std::string(kProgramTexts.size)});
+  EXPECT_EQ(rig.folderWatch.watches, 3) << "at Start, then after each timer tick";
+
+  rig.folderWatch.refuse = false;
+  ASSERT_TRUE(rig.Tick());
+  EXPECT_TRUE(rig.Timer1.WatchingFolder());
+  rig.files.At(kReference).nFileSizeLow = 9;
+  rig.Change();
+  EXPECT_EQ(rig.boxes.shown.size(), 2u);
+}
+
+TEST_F(FolderChange, ALostWatchChecksAtOnceAndIsWatchedAgainAtTheNextTimerTick) {
+  rig.files.Remove(kReference);
+  rig.folderWatch.Lose();
+  rig.RunLoop();
+  ASSERT_FALSE(rig.boxes.shown.empty());
+  EXPECT_EQ(rig.boxes.shown[0].text, kReferenceTexts.deletion);
+  EXPECT_EQ(rig.Caption(), "Start Checking!");
+  EXPECT_TRUE(rig.folderWatch.folder.empty());
+
+  // Lost while the files are still there: watched again by the timer's tick.
+  rig.files.Put(kReference, test::PlainFile());
+  rig.Click(ui::form1::Command2);
+  ASSERT_EQ(rig.folderWatch.folder, kFolder);
+  rig.folderWatch.Lose();
+  rig.RunLoop();
+  EXPECT_FALSE(rig.Timer1.WatchingFolder());
+  const int watches = rig.folderWatch.watches;
+  ASSERT_TRUE(rig.Tick());
+  EXPECT_EQ(rig.folderWatch.watches, watches + 1);
+  EXPECT_TRUE(rig.Timer1.WatchingFolder());
+}
+
+TEST_F(FolderChange, AStopWhileABoxWaitsEndsChecking) {
+  rig.files.At(kProgram).nFileSizeLow = 9;
+  rig.files.At(kReference).nFileSizeLow = 9;
+  rig.boxes.whileOpen = [&](const fake::Box& box) {
+    // Another program presses the button of the disabled window.
+    if (box.text == kProgramTexts.size) rig.Click(ui::form1::Command2);
+  };
+  rig.Change();
+  EXPECT_EQ(rig.Caption(), "Start Checking!");
+  EXPECT_FALSE(rig.Timer1.Enabled());
+  EXPECT_FALSE(rig.timer.armed);
+  EXPECT_TRUE(rig.folderWatch.folder.empty());
+  rig.boxes.whileOpen = nullptr;
+  const auto shown = rig.boxes.shown.size();
+  EXPECT_FALSE(rig.Tick());
+  rig.Change();
+  EXPECT_EQ(rig.boxes.shown.size(), shown) << "no further tick";
+}
+
+}  // namespace
