@@ -6,6 +6,7 @@
 #include "engine/watch.h"
 #include "platform/win32/dialogs.h"
 #include "platform/win32/file_system.h"
+#include "platform/win32/folder_watch.h"
 #include "platform/win32/form_window.h"
 #include "platform/win32/process.h"
 #include "platform/win32/random.h"
@@ -71,20 +72,38 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
 
   win32::Win32MainWindow mainWindow(instance, ui::kForm1Spec, icon);
   win32::Win32ListWindow listWindow(instance, ui::kForm2Spec, ui::form2::List, icon);
-  platform::Ticker timer1(mainWindow);
+  win32::Win32FolderWatch folderWatch;
+  platform::Ticker timer1(mainWindow, folderWatch);
 
   ui::Form2 form2(listWindow);
   ui::Form1 form1({files, boxes, dialog, timer1, tray, mainWindow, form2, random, process}, state,
                   trayIcon);
   mainWindow.SetEvents(&form1);
   listWindow.SetEvents(&form2);
+  timer1.SetTarget(&form1);
+  mainWindow.SetTickEvents(&timer1);
+  folderWatch.SetEvents(&timer1);
 
   mainWindow.Create();
   dialog.SetOwner(mainWindow.Hwnd());
   form1.Load();
 
   MSG msg;
-  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+  for (;;) {
+    // One thread: while checking listens to the folder, its notification
+    // and the messages are waited for together.
+    if (HANDLE folder = folderWatch.WaitHandle()) {
+      const DWORD woke =
+          MsgWaitForMultipleObjectsEx(1, &folder, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+      if (woke != WAIT_OBJECT_0 + 1) {
+        folderWatch.Signalled();
+        continue;
+      }
+      if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) continue;
+      if (msg.message == WM_QUIT) break;
+    } else if (GetMessageW(&msg, nullptr, 0, 0) <= 0) {
+      break;
+    }
     // Tab and the like: the dialog manager acts on keys only, and asking
     // which window is active is a system call that a timer message need not
     // pay for.

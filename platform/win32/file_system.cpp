@@ -20,15 +20,6 @@ platform::UtcTime FromWindows(const FILETIME& time) {
   return {st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond};
 }
 
-// Past MAX_PATH the plain form is refused; the \\?\ form is not. Only long
-// paths take it, since it also turns off the normalisation short ones get.
-std::wstring ForLookup(std::string_view path) {
-  std::wstring wide = Widen(path);
-  if (wide.size() < MAX_PATH || wide.rfind(L"\\\\?\\", 0) == 0) return wide;
-  if (wide.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + wide.substr(2);
-  return L"\\\\?\\" + wide;
-}
-
 platform::Entry Failed(DWORD error) {
   platform::Entry entry;
   entry.status = platform::EntryStatus::Failed;
@@ -41,7 +32,7 @@ platform::Entry Failed(DWORD error) {
 platform::Entry Win32FileSystem::Lookup(std::string_view path, std::uint32_t mask) {
   if (path.empty()) return Failed(ERROR_INVALID_NAME);
   WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW(ForLookup(path).c_str(), &found);
+  HANDLE search = FindFirstFileW(SystemPath(path).c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     return NothingThere(error) ? platform::Entry{} : Failed(error);

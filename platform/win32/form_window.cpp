@@ -11,6 +11,7 @@ namespace vardigo::win32 {
 namespace {
 
 constexpr UINT_PTR kTimerId = 1;
+constexpr UINT_PTR kSettleTimerId = 2;
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 
 // Broadcast by a new shell; registered once for the process.
@@ -304,7 +305,13 @@ LRESULT LayoutWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     }
     case WM_TIMER:
-      if (wp == kTimerId) events_->OnTick();
+      if (!tickEvents_) break;
+      if (wp == kTimerId) {
+        tickEvents_->TimerFired();
+      } else if (wp == kSettleTimerId) {
+        KillTimer(hwnd_, kSettleTimerId);  // it fires once
+        tickEvents_->SettleElapsed();
+      }
       return 0;
     case WM_CTLCOLORSTATIC: {
       HDC dc = reinterpret_cast<HDC>(wp);
@@ -368,6 +375,12 @@ platform::Handle Win32MainWindow::IconHandle() const {
 void Win32MainWindow::Arm(std::uint32_t periodMs) { SetTimer(Hwnd(), kTimerId, periodMs, nullptr); }
 
 void Win32MainWindow::Disarm() { KillTimer(Hwnd(), kTimerId); }
+
+void Win32MainWindow::ArmSettle(std::uint32_t ms) { SetTimer(Hwnd(), kSettleTimerId, ms, nullptr); }
+
+void Win32MainWindow::DisarmSettle() { KillTimer(Hwnd(), kSettleTimerId); }
+
+std::int64_t Win32MainWindow::NowMs() { return static_cast<std::int64_t>(GetTickCount64()); }
 
 Win32ListWindow::Win32ListWindow(HINSTANCE instance, const platform::FormSpec& spec, int listId,
                                  HICON icon)

@@ -22,6 +22,8 @@ class LayoutWindow {
 
   // The form's handlers, built after the window object they drive.
   void SetEvents(platform::FormEvents* events) { events_ = events; }
+  // Where the window's timers go.
+  void SetTickEvents(platform::TickEvents* events) { tickEvents_ = events; }
   void Create();  // hidden, centred on the screen, controls as laid out at its DPI
   void Destroy();
   HWND Handle() const { return hwnd_; }
@@ -54,6 +56,7 @@ class LayoutWindow {
   HINSTANCE instance_;
   const platform::FormSpec& spec_;
   platform::FormEvents* events_ = nullptr;
+  platform::TickEvents* tickEvents_ = nullptr;
   const wchar_t* className_;
   HWND hwnd_ = nullptr;
   std::vector<std::pair<int, HWND>> controls_;  // id and window, as created
@@ -71,6 +74,7 @@ class Win32MainWindow final : public platform::MainWindow, public platform::Time
  public:
   Win32MainWindow(HINSTANCE instance, const platform::FormSpec& spec, HICON icon);
   void SetEvents(platform::FormEvents* events) { window_.SetEvents(events); }
+  void SetTickEvents(platform::TickEvents* events) { window_.SetTickEvents(events); }
   void Create() { window_.Create(); }
   HWND Hwnd() const { return window_.Handle(); }
 
@@ -87,6 +91,9 @@ class Win32MainWindow final : public platform::MainWindow, public platform::Time
 
   void Arm(std::uint32_t periodMs) override;
   void Disarm() override;
+  void ArmSettle(std::uint32_t ms) override;
+  void DisarmSettle() override;
+  std::int64_t NowMs() override;
 
  private:
   LayoutWindow window_;

@@ -23,6 +23,13 @@ std::string Narrow(std::wstring_view wide) {
   return utf8;
 }
 
+std::wstring SystemPath(std::string_view path) {
+  std::wstring wide = Widen(path);
+  if (wide.size() < MAX_PATH || wide.rfind(L"\\\\?\\", 0) == 0) return wide;
+  if (wide.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + wide.substr(2);
+  return L"\\\\?\\" + wide;
+}
+
 std::string SystemMessage(unsigned long error) {
   wchar_t* text = nullptr;
   const DWORD n = FormatMessageW(
