@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "../tests/e2e/driver.h"
+#include "driver.h"
 
 namespace {
 

@@ -11,28 +11,30 @@ state=$1 action=$2 program=$3 exe=$4 metric=$5 seconds=$6
 # Wine does not wait for a Linux child to end: the driver waits for this file.
 trap 'echo $? >"$state/done.tmp" && mv "$state/done.tmp" "$state/done"' EXIT
 prefix=$(cat "$state/prefix")
-server=$(cat "$state/server.pid")
 out=$state/probe.tsv
 
-# The Linux process of EXE in this run's prefix. Wine names the process
-# after the program (cut to the kernel's 15 characters); its command line may
-# be blank.
-pid=
-name=$(printf '%.15s' "$exe")
-for dir in /proc/[0-9]*; do
-  comm=
-  { read -r comm <"$dir/comm"; } 2>/dev/null || continue
-  [ "$comm" = "$name" ] || continue
-  # Another prefix's process of the same name may end while we look.
-  if { tr '\0' '\n' <"$dir/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$prefix"; then
-    pid=${dir#/proc/}
-    break
-  fi
-done
-if [ -z "$pid" ]; then
-  echo "probe: no process $exe in $prefix; the prefix holds:" >&2
+# The Linux process in this run's prefix whose name matches the pattern. Wine
+# names a process after its program (cut to the kernel's 15 characters); its
+# command line may be blank. The server is wineserver32 or wineserver64 on
+# Debian.
+in_prefix() {
   for dir in /proc/[0-9]*; do
-    tr '\0' '\n' <"$dir/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$prefix" || continue
+    comm=
+    { read -r comm <"$dir/comm"; } 2>/dev/null || continue
+    case $comm in $1) ;; *) continue ;; esac
+    # Another prefix's process of the same name may end while we look.
+    if { tr '\0' '\n' <"$dir/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$prefix"; then
+      echo "${dir#/proc/}"
+      return
+    fi
+  done
+}
+pid=$(in_prefix "$(printf '%.15s' "$exe")")
+server=$(in_prefix 'wineserver*')
+if [ -z "$pid" ] || [ -z "$server" ]; then
+  echo "probe: no process $exe or wineserver in $prefix; the prefix holds:" >&2
+  for dir in /proc/[0-9]*; do
+    { tr '\0' '\n' <"$dir/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$prefix" || continue
     printf '  %s %s\n' "${dir#/proc/}" "$(tr '\0' ' ' <"$dir/cmdline" 2>/dev/null)" >&2
   done
   exit 1

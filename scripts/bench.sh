@@ -27,62 +27,24 @@ else
   build="$(git rev-parse --short HEAD)$(git diff --quiet HEAD -- . 2>/dev/null || echo ' with uncommitted changes')"
 fi
 
-tree=$PWD/build/bench-windows
-mkdir -p "$tree"
-if ! cmake -S . -B "$tree" -DCMAKE_TOOLCHAIN_FILE=cmake/i686-w64-mingw32.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DVARDIGO_GTEST_SOURCE=/usr/src/googletest -DVARDIGO_BENCH=ON \
-  >"$tree/bench-configure.log" 2>&1; then
-  cat "$tree/bench-configure.log" >&2
-  exit 1
-fi
-cmake --build "$tree" --target bench_driver -j 2 >/dev/null
+. scripts/windows-tree.sh
+windows_build Vardigo bench_driver bench_reference vardigo_desktop_keeper
 
-state=$tree/bench-run
-prefix=$tree/bench-prefix
+state=$windows_tree/bench-run
 rm -rf "$state"
-mkdir -p "$state/bin" "$prefix"
-echo "$prefix" >"$state/prefix"
-# The driver starts both programs from beside itself.
-cp "$tree/bin/bench_driver.exe" "$tree/bin/bench_reference.exe" "$state/bin/"
-cp "${BENCH_VARDIGO:-$tree/bin/Vardigo.exe}" "$state/bin/Vardigo.exe"
-
-export WINEPREFIX=$prefix WINEDEBUG=-all LANG=C.UTF-8 WINEDLLOVERRIDES="mscoree,mshtml="
-xvfb_pid= server_pid=
-cleanup() {
-  wineserver -k 2>/dev/null || true
-  [ -n "$server_pid" ] && wait "$server_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-}
-trap cleanup EXIT
-
-# Leftovers of an interrupted run would talk to a display that is gone.
-wineserver -k 2>/dev/null || true
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$state/display" \
-  >"$state/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$state/display" ] && break; sleep 0.1; done
-[ -s "$state/display" ] || { echo "Xvfb did not start" >&2; cat "$state/xvfb.log" >&2; exit 1; }
-export DISPLAY=:$(cat "$state/display")
-
-# Our own wineserver, in the foreground of a background job: its pid is the
-# one the probe reads, and nothing of it holds our pipes.
-wineserver -f -p >"$state/wineserver.log" 2>&1 &
-server_pid=$!
-echo "$server_pid" >"$state/server.pid"
-if [ ! -f "$prefix/.bench-ready" ]; then
-  echo "bench: preparing the Wine prefix" >&2
-  wine wineboot --init >"$state/wineboot.log" 2>&1
-  # A virtual desktop, as the end-to-end tests use.
-  wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-  wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
-  touch "$prefix/.bench-ready"
-fi
+mkdir -p "$state/bin"
+# The driver starts both programs from beside itself; copies, so a rebuild
+# meanwhile does not touch them.
+cp "$windows_tree/bin/bench_driver.exe" "$windows_tree/bin/bench_reference.exe" "$state/bin/"
+cp "${BENCH_VARDIGO:-$windows_tree/bin/Vardigo.exe}" "$state/bin/Vardigo.exe"
+wine_start bench
+echo "$VARDIGO_WINEPREFIX" >"$state/prefix"
 
 echo "bench: $BENCH_ROUNDS rounds, windows of $BENCH_WINDOW s," \
   "strace of $BENCH_TICK_WINDOW s of ticks, box left $BENCH_BOX_WINDOW s" >&2
 started=$(date -u '+%Y-%m-%d %H:%M UTC')
 BENCH_PROBE=$PWD/bench/probe.sh BENCH_STATE=$state \
-  wine "$state/bin/bench_driver.exe" >"$state/driver.tsv" 2> >(tee "$state/driver.log" >&2)
+  "$wine_run" "$state/bin/bench_driver.exe" >"$state/driver.tsv" 2> >(tee "$state/driver.log" >&2)
 printf 'exe_bytes\tvardigo\t%s\nexe_bytes\treference\t%s\n' \
   "$(stat -c %s "$state/bin/Vardigo.exe")" "$(stat -c %s "$state/bin/bench_reference.exe")" \
   >"$state/files.tsv"

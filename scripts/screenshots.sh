@@ -1,26 +1,19 @@
 #!/usr/bin/env bash
 # Makes the README's pictures from a real run: the end-to-end driver walks
-# Vardigo.exe through a short tour in the Windows tree's private Wine desktop,
-# and at each stop this script photographs the screen.
+# Vardigo.exe through a short tour on a private Wine desktop, and at each stop
+# this script photographs the screen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --screenshots
-cmake --preset windows >/dev/null
-cmake --build --preset windows --target Vardigo vardigo_e2e -j "$(nproc)"
-
-tree=$PWD/build/windows
-fixture=(tests/wine/fixture.sh "$tree/wine-state" "$tree/wine-run.sh" "$tree/wineprefix")
+. scripts/windows-tree.sh
+windows_build Vardigo vardigo_e2e vardigo_desktop_keeper
 markers=$PWD/build/shots
 rm -rf "$markers"
 mkdir -p "$markers" docs
+wine_start shots
 
-"${fixture[0]}" start "${fixture[@]:1}"
-trap '"${fixture[0]}" stop "${fixture[@]:1}"' EXIT
-DISPLAY=$(cat "$tree/wine-state/display")
-export DISPLAY
-
-VARDIGO_SHOTS=$("$tree/wine-run.sh" winepath -w "$markers" | tr -d '\r') \
-  "$tree/wine-run.sh" "$tree/bin/vardigo_e2e.exe" --gtest_also_run_disabled_tests \
+VARDIGO_SHOTS=$("$wine_run" winepath -w "$markers" | tr -d '\r') \
+  "$wine_run" "$windows_tree/bin/vardigo_e2e.exe" --gtest_also_run_disabled_tests \
   --gtest_filter='DISABLED_Screenshots.*' &
 driver=$!
 while kill -0 "$driver" 2>/dev/null; do

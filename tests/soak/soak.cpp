@@ -1,12 +1,15 @@
-// Soak: the real Vardigo.exe at a one-second interval for a given number of
+// Soak: the real Vardigo.exe at a given interval for a given number of
 // minutes while its two watched files change every few seconds in varied
 // ways. The alerts each change must raise are worked out here, from the
 // directory entries read before and after it, so every box, every event-list
-// line and every alert that never came is counted.
+// line and every alert that never came is counted. Change notifications bring
+// the check forward, so each alert is due within about a second of its change
+// (or of the box before it), whatever the interval; with --timer-only, within
+// one period.
 //
-//   vardigo_soak.exe --minutes M [--seed S] [--log FILE]
+//   vardigo_soak.exe --minutes M [--interval N] [--timer-only] [--seed S] [--log FILE]
 //
-// Exit status: 0 when nothing was lost, doubled or unexpected; 1 when
+// Exit status: 0 when nothing was lost, late, doubled or unexpected; 1 when
 // something was; 2 when the soak itself could not go on.
 #include <algorithm>
 #include <cstdio>
@@ -29,11 +32,22 @@ const std::wstring kStop = L"Stop Checking!";
 const std::wstring kAttack = L"Possible attack on Ad-aware detected";
 
 // Once the last expected box of a change is answered, the change's slot stays
-// open this long, more than a tick and its check, so a doubled alert still
-// falls inside it.
+// open this long, more than a notified check and a one-second tick, so a
+// doubled alert still falls inside it.
 constexpr Ms kQuietAfter = 2s;
-// An expected alert that has not come this long after its change is lost.
-constexpr Ms kExpectedWithin = 10s;
+// A notified alert is due this long after its change, or after the box before
+// it was answered: the notification, the settle time, the check and the box.
+constexpr Ms kNotifiedWithin = 1s;
+
+struct Settings {
+  int interval = 1;        // s
+  bool timerOnly = false;  // a build that checks on its timer alone
+  // An alert that comes later than this is late (never, with --timer-only).
+  Ms dueWithin() const { return timerOnly ? Ms(interval * 1000 + 2000) : kNotifiedWithin; }
+  // An expected alert that has not come this long after its change is lost:
+  // by then even the timer would have told it.
+  Ms lostAfter() const { return Ms(interval * 1000 + 10'000); }
+};
 
 // ---- the comparison, worked out from the entries ----
 
@@ -377,15 +391,25 @@ struct Tally {
   int boxes = 0;
   int listLines = 0;
   int lost = 0;
+  int late = 0;
   int duplicated = 0;
   int unexpected = 0;
   int listMismatches = 0;
   int outOfOrder = 0;
+  // Each alert's wait: from its change, or from the answer to the box before.
+  std::vector<double> waitsMs;
 };
+
+double Percentile(std::vector<double> values, double p) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5)];
+}
 
 class Soak {
  public:
-  Soak(unsigned seed, std::FILE* log) : changer_(seed), log_(log) {
+  Soak(const Settings& settings, unsigned seed, std::FILE* log)
+      : settings_(settings), changer_(seed), log_(log) {
     program_ = {files_.Program(), L"Ad-aware.exe", &kProgramTexts};
     reference_ = {files_.Reference(), L"reflist.sig", &kReferenceTexts};
   }
@@ -393,11 +417,13 @@ class Soak {
   void Begin() {
     app_.Choose(files_.Program());
     app_.WaitForText(form1::Location, files_.Folder());
-    app_.SetText(form1::scaninterval, L"1");
+    app_.SetText(form1::scaninterval, std::to_wstring(settings_.interval));
     app_.Click(form1::Command2);
     app_.WaitForText(form1::Command2, kStop);
-    // The first tick takes the baselines and must raise nothing.
-    app_.ExpectNoBoxFor(2500ms);
+    // The first tick, one period after Start, takes the baselines and must
+    // raise nothing. Nothing changes before it: a change would bring it
+    // forward, and it would take that change in silence.
+    app_.ExpectNoBoxFor(Ms(settings_.interval * 1000 + 1500));
 
     // A probe proves the baselines are there: both its boxes come, and once
     // the list is cleared the counting starts from nothing.
@@ -441,7 +467,8 @@ class Soak {
         Print(Elapsed(begun_) + L" " + std::to_wstring(tally_.changes) + L" changes, " +
               std::to_wstring(tally_.expected) + L" alerts expected, " +
               std::to_wstring(tally_.boxes) + L" boxes, " + std::to_wstring(tally_.lost) +
-              L" lost, " + std::to_wstring(tally_.duplicated + tally_.unexpected) +
+              L" lost, " + std::to_wstring(tally_.late) + L" late, " +
+              std::to_wstring(tally_.duplicated + tally_.unexpected) +
               L" doubled or unexpected; " + Describe(MemoryOf(app_.Pid())));
       }
     }
@@ -501,12 +528,16 @@ class Soak {
     std::multiset<std::wstring> pending(expected.begin(), expected.end());
     std::vector<std::wstring> seen, thisSlot, problems;
     auto lastExpected = begun;
+    auto waitFrom = begun;  // the change, then each answer
     for (;;) {
       if (app_.Exited(0ms)) Fail(L"Vardigo has ended");
       const auto boxes = app_.Boxes();
       if (!boxes.empty()) {
+        const double waited =
+            std::chrono::duration<double, std::milli>(Clock::now() - waitFrom).count();
         const Box box = ReadBox(boxes.front());
         app_.Answer(box);
+        waitFrom = Clock::now();
         ++tally.boxes;
         thisSlot.push_back(box.text);
         answered_.push_back(box.text);
@@ -515,6 +546,12 @@ class Soak {
           pending.erase(match);
           seen.push_back(box.text);
           lastExpected = Clock::now();
+          tally.waitsMs.push_back(waited);
+          if (waited > static_cast<double>(settings_.dueWithin().count())) {
+            ++tally.late;
+            problems.push_back(L"LATE '" + box.text + L"' after " +
+                               std::to_wstring(static_cast<long long>(waited)) + L" ms");
+          }
         } else if (box.title == kAttack &&
                    std::find(expected.begin(), expected.end(), box.text) != expected.end()) {
           ++tally.duplicated;
@@ -528,7 +565,7 @@ class Soak {
       const auto now = Clock::now();
       if (pending.empty()) {
         if (now >= begun + slot && now >= lastExpected + kQuietAfter) break;
-      } else if (now >= begun + kExpectedWithin) {
+      } else if (now >= begun + settings_.lostAfter()) {
         for (const auto& text : pending) problems.push_back(L"LOST '" + text + L"'");
         tally.lost += static_cast<int>(pending.size());
         break;
@@ -564,6 +601,7 @@ class Soak {
     }
   }
 
+  Settings settings_;
   FixtureFolder files_{1000, 200};
   Vardigo app_;
   Watched program_, reference_;
@@ -577,7 +615,9 @@ class Soak {
 };
 
 int Usage() {
-  std::fprintf(stderr, "usage: vardigo_soak.exe --minutes M [--seed S] [--log FILE]\n");
+  std::fprintf(stderr,
+               "usage: vardigo_soak.exe --minutes M [--interval N] [--timer-only] [--seed S] "
+               "[--log FILE]\n");
   return 2;
 }
 
@@ -585,12 +625,17 @@ int Usage() {
 
 int main(int argc, char** argv) {
   double minutes = 0;
+  Settings settings;
   unsigned seed = static_cast<unsigned>(GetTickCount());
   const char* logPath = nullptr;
   for (int i = 1; i < argc; ++i) {
     const bool hasValue = i + 1 < argc;
     if (!std::strcmp(argv[i], "--minutes") && hasValue) {
       minutes = std::atof(argv[++i]);
+    } else if (!std::strcmp(argv[i], "--interval") && hasValue) {
+      settings.interval = std::atoi(argv[++i]);
+    } else if (!std::strcmp(argv[i], "--timer-only")) {
+      settings.timerOnly = true;
     } else if (!std::strcmp(argv[i], "--seed") && hasValue) {
       seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
     } else if (!std::strcmp(argv[i], "--log") && hasValue) {
@@ -599,13 +644,15 @@ int main(int argc, char** argv) {
       return Usage();
     }
   }
-  if (minutes <= 0) return Usage();
+  // Above 32 s the period overflows and Vardigo's timer never ticks.
+  if (minutes <= 0 || settings.interval < 1 || settings.interval > 32) return Usage();
 
   std::FILE* log = logPath ? std::fopen(logPath, "w") : nullptr;
-  std::printf("soak: %g min at a 1 s interval, seed %u\n", minutes, seed);
+  std::printf("soak: %g min at a %d s interval, alerts due within %lld ms, seed %u\n", minutes,
+              settings.interval, static_cast<long long>(settings.dueWithin().count()), seed);
   std::fflush(stdout);
   try {
-    Soak soak(seed, log);
+    Soak soak(settings, seed, log);
     soak.Begin();
     soak.Run(Ms(static_cast<long long>(minutes * 60'000)));
     soak.End();
@@ -620,6 +667,10 @@ int main(int argc, char** argv) {
     std::printf("boxes seen:        %d\n", t.boxes);
     std::printf("event-list lines:  %d\n", t.listLines);
     std::printf("lost:              %d\n", t.lost);
+    std::printf("late:              %d\n", t.late);
+    std::printf("alert waits, ms:   median %.0f, 99th percentile %.0f, max %.0f\n",
+                Percentile(t.waitsMs, 0.5), Percentile(t.waitsMs, 0.99),
+                Percentile(t.waitsMs, 1.0));
     std::printf("duplicated:        %d\n", t.duplicated);
     std::printf("unexpected:        %d\n", t.unexpected);
     std::printf("list mismatches:   %d\n", t.listMismatches);
@@ -628,7 +679,9 @@ int main(int argc, char** argv) {
     std::printf("memory at end:     %s\n", Utf8(Describe(soak.EndMemory())).c_str());
     std::fflush(stdout);
     if (log) std::fclose(log);
-    return t.lost || t.duplicated || t.unexpected || t.listMismatches ? 1 : 0;
+    return t.lost || t.late || t.duplicated || t.unexpected || t.listMismatches || t.outOfOrder
+               ? 1
+               : 0;
   } catch (const std::exception& e) {
     std::printf("soak stopped: %s\n", e.what());
     std::fflush(stdout);

@@ -1,11 +1,14 @@
 #!/bin/sh
-# Test fixtures for the Wine-run tests: a private X display and a private Wine
-# prefix, both inside the build tree.
+# The one way to start Wine for this tree: a private X display and a private
+# Wine prefix, both inside the build tree. The tests, the soak, the benchmark
+# and the screenshots each start theirs with it.
 #   fixture.sh start STATE_DIR WINE_RUN PREFIX [KEEPER]  start Xvfb, the prefix and its desktop
 #   fixture.sh stop STATE_DIR WINE_RUN PREFIX            stop everything in the prefix, and Xvfb
 # WINE_RUN is the tree's wine-run.sh, which runs programs in PREFIX on the
-# display written into STATE_DIR; KEEPER is the program that holds the
-# desktop (without it, the desktop comes and goes with the programs).
+# display written into STATE_DIR (run it with VARDIGO_WINEPREFIX=PREFIX and
+# VARDIGO_WINE_STATE=STATE_DIR when they are not the tests' own); KEEPER is
+# the program that holds the desktop (without it, the desktop comes and goes
+# with the programs).
 #
 # ctest waits for every process that holds a test's output. So everything that
 # outlives one Wine program (Xvfb, the wineserver, Wine's services, the
@@ -14,6 +17,8 @@
 set -eu
 action=$1 state=$2 wine_run=$3 prefix=$4
 mkdir -p "$state"
+VARDIGO_WINEPREFIX=$prefix VARDIGO_WINE_STATE=$state
+export VARDIGO_WINEPREFIX VARDIGO_WINE_STATE
 log=$state/wine.log
 
 stop_xvfb() {
