@@ -39,7 +39,7 @@ TEST_F(FolderChange, BringsTheTickForwardAndThePeriodCountsFromItsEnd) {
   EXPECT_EQ(rig.folderWatch.folder, kFolder);
   EXPECT_TRUE(rig.folderWatch.listening);
 
-  rig.files.At(kReference).nFileSizeLow = 2000;
+  rig.files.At(kReference).size = 2000;
   rig.Change();
   EXPECT_EQ(rig.BoxTexts(), Lines{std::string(kReferenceTexts.size)});
   EXPECT_EQ(rig.files.lookups, 2) << "one tick: program file, then reference file";
@@ -60,7 +60,7 @@ TEST(FolderChangeFirst, TheFirstCheckStillOnlyTakesTheBaselines) {
   rig.LoadWith();
   rig.window.SetText(ui::form1::scaninterval, "30");
   rig.Click(ui::form1::Command2);
-  rig.files.At(kProgram).nFileSizeLow = 5;
+  rig.files.At(kProgram).size = 5;
   rig.Change();
   EXPECT_TRUE(rig.boxes.shown.empty());
   EXPECT_FALSE(rig.state.FirstProgramCheck);
@@ -70,7 +70,7 @@ TEST(FolderChangeFirst, TheFirstCheckStillOnlyTakesTheBaselines) {
 
 TEST_F(FolderChange, ABurstIsOneCheckInTheFixedOrder) {
   auto& program = rig.files.At(kProgram);
-  program.nFileSizeLow = 1;
+  program.size = 1;
   rig.folderWatch.Change(kFolder);
   rig.folderWatch.Deliver(rig.Timer1);
   ASSERT_TRUE(rig.timer.settleArmed);
@@ -78,7 +78,7 @@ TEST_F(FolderChange, ABurstIsOneCheckInTheFixedOrder) {
 
   // The installer goes on: new times, then the read-only flag, each before
   // the folder has been quiet for the settle time.
-  program.ftLastWriteTime = fake::MakeFileTime(2021, 6, 1, 12, 0, 0);
+  program.lastWritten = {2021, 6, 1, 12, 0, 0};
   rig.folderWatch.Change(kFolder);
   rig.timer.nowMs += rig.timer.settleMs;
   rig.timer.settleArmed = false;
@@ -86,7 +86,7 @@ TEST_F(FolderChange, ABurstIsOneCheckInTheFixedOrder) {
   ASSERT_TRUE(rig.timer.settleArmed) << "not quiet yet";
   EXPECT_EQ(rig.files.lookups, 0);
 
-  program.dwFileAttributes |= platform::attr::kReadOnly;
+  program.attributes |= platform::attr::kReadOnly;
   rig.folderWatch.Change(kFolder);
   rig.RunLoop();
   EXPECT_EQ(rig.files.lookups, 2);
@@ -125,12 +125,12 @@ TEST_F(FolderChange, AFolderThatNeverRestsIsCheckedAtMostOncePerSettleCap) {
 }
 
 TEST_F(FolderChange, NoTickWhileABoxWaitsThenExactlyOne) {
-  rig.files.At(kReference).nFileSizeLow = 2000;
+  rig.files.At(kReference).size = 2000;
   int nestedTicks = 0;
   rig.boxes.whileOpen = [&](const fake::Box&) {
     if (rig.boxes.shown.size() > 1) return;
     const int before = rig.files.lookups;
-    rig.files.At(kProgram).dwFileAttributes |= platform::attr::kReadOnly;
+    rig.files.At(kProgram).attributes |= platform::attr::kReadOnly;
     rig.Change();
     rig.Change();
     nestedTicks += rig.files.lookups - before;
@@ -145,7 +145,7 @@ TEST_F(FolderChange, NoTickWhileABoxWaitsThenExactlyOne) {
 TEST_F(FolderChange, AChangeWhileTheDisclaimerWaitsIsCheckedOnceItIsAnswered) {
   rig.boxes.whileOpen = [&](const fake::Box& box) {
     if (box.title != "Disclaimer") return;
-    rig.files.At(kProgram).nFileSizeLow = 9;
+    rig.files.At(kProgram).size = 9;
     rig.Change();
     EXPECT_EQ(rig.files.lookups, 0) << "no tick under the box";
     EXPECT_FALSE(rig.timer.armed) << "nothing wakes the program while a box waits";
@@ -162,7 +162,7 @@ TEST_F(FolderChange, AChangeWhileTheDisclaimerWaitsIsCheckedOnceItIsAnswered) {
 TEST_F(FolderChange, NothingWhileStoppedAndTheWatchIsReleased) {
   rig.Click(ui::form1::Command2);
   EXPECT_TRUE(rig.folderWatch.folder.empty());
-  rig.files.At(kProgram).nFileSizeLow = 9;
+  rig.files.At(kProgram).size = 9;
   rig.Change();
   EXPECT_EQ(rig.files.lookups, 0);
 
@@ -185,11 +185,11 @@ TEST_F(FolderChange, ChangeLocationWatchesTheNewFolderOnly) {
   rig.Change("D:\\New\\");  // the new files' baselines
   ASSERT_EQ(rig.files.lookups, 2);
 
-  rig.files.At(kProgram).nFileSizeLow = 9;
+  rig.files.At(kProgram).size = 9;
   rig.Change(kFolder);
   EXPECT_EQ(rig.files.lookups, 2) << "the old folder is no longer watched";
 
-  rig.files.At(newProgram).nFileSizeLow = 9;
+  rig.files.At(newProgram).size = 9;
   rig.Change("D:\\New\\");
   EXPECT_EQ(rig.BoxTexts(), Lines{std::string(kProgramTexts.size)});
 }
@@ -204,7 +204,7 @@ TEST(FolderChangeRefused, TheTimerAloneStillChecksAndAsksAgainEachTick) {
   EXPECT_TRUE(rig.Timer1.Ticking());
   EXPECT_FALSE(rig.Timer1.WatchingFolder());
   ASSERT_TRUE(rig.Tick());
-  rig.files.At(kProgram).nFileSizeLow = 9;
+  rig.files.At(kProgram).size = 9;
   ASSERT_TRUE(rig.Tick());
   EXPECT_EQ(rig.BoxTexts(), Lines{std::string(kProgramTexts.size)});
   EXPECT_EQ(rig.folderWatch.watches, 3) << "at Start, then after each timer tick";
@@ -212,7 +212,7 @@ TEST(FolderChangeRefused, TheTimerAloneStillChecksAndAsksAgainEachTick) {
   rig.folderWatch.refuse = false;
   ASSERT_TRUE(rig.Tick());
   EXPECT_TRUE(rig.Timer1.WatchingFolder());
-  rig.files.At(kReference).nFileSizeLow = 9;
+  rig.files.At(kReference).size = 9;
   rig.Change();
   EXPECT_EQ(rig.boxes.shown.size(), 2u);
 }
@@ -240,8 +240,8 @@ TEST_F(FolderChange, ALostWatchChecksAtOnceAndIsWatchedAgainAtTheNextTimerTick) 
 }
 
 TEST_F(FolderChange, AStopWhileABoxWaitsEndsChecking) {
-  rig.files.At(kProgram).nFileSizeLow = 9;
-  rig.files.At(kReference).nFileSizeLow = 9;
+  rig.files.At(kProgram).size = 9;
+  rig.files.At(kReference).size = 9;
   rig.boxes.whileOpen = [&](const fake::Box& box) {
     // Another program presses the button of the disabled window.
     if (box.text == kProgramTexts.size) rig.Click(ui::form1::Command2);
