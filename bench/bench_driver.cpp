@@ -34,8 +34,6 @@ struct Subject {
 const Subject kVardigo{"vardigo", L"Vardigo.exe", L"VardigoMain", true};
 const Subject kReference{"reference", L"bench_reference.exe", L"VardigoBenchReference", false};
 
-constexpr wchar_t kChooserTitle[] = L"Select Ad-Aware Main Application";
-
 struct Settings {
   int rounds = 10;
   int window = 60;      // s of each CPU window
@@ -149,7 +147,7 @@ class Run {
     SetText(interval, seconds);
     HWND button = Control(e2e::form1::Command2);
     PostMessageW(button, BM_CLICK, 0, 0);
-    e2e::WaitUntil([&] { return e2e::TextOf(button) == L"Stop Checking!"; }, 10s,
+    e2e::WaitUntil([&] { return e2e::TextOf(button) == e2e::text::kStop; }, 10s,
                    L"checking did not start");
   }
 
@@ -161,7 +159,7 @@ class Run {
           for (HWND w = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); w;
                w = FindWindowExW(nullptr, w, L"#32770", nullptr)) {
             if (PidOf(w) == process_.dwProcessId && IsWindowVisible(w) &&
-                TitleOf(w) != kChooserTitle) {
+                TitleOf(w) != e2e::text::kChooserTitle) {
               box = w;
               return true;
             }
@@ -218,8 +216,8 @@ class Run {
   }
 
   HWND VisibleChooser() const {
-    for (HWND w = FindWindowExW(nullptr, nullptr, L"#32770", kChooserTitle); w;
-         w = FindWindowExW(nullptr, w, L"#32770", kChooserTitle)) {
+    for (HWND w = FindWindowExW(nullptr, nullptr, L"#32770", e2e::text::kChooserTitle.c_str()); w;
+         w = FindWindowExW(nullptr, w, L"#32770", e2e::text::kChooserTitle.c_str())) {
       if (PidOf(w) == process_.dwProcessId && IsWindowVisible(w)) return w;
     }
     return nullptr;

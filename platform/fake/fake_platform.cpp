@@ -51,7 +51,9 @@ bool FakeBoxes::Show(std::string_view text, platform::BoxStyle style, std::strin
 }
 
 platform::ChooserResult FakeChooser::Show() {
-  journal_.Add("chooser.show " + fileName_);
+  // What the user sees: title, the file name offered, the filter and the folder.
+  journal_.Add("chooser.show [" + std::string(settings_.title) + "] " + fileName_ + " (" +
+               std::string(settings_.filter) + ") in " + std::string(settings_.initialDir));
   if (whileOpen) whileOpen();
   if (answers_.empty()) return platform::ChooserResult::Cancelled;
   auto [result, name] = answers_.front();

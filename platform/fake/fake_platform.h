@@ -67,9 +67,12 @@ class FakeBoxes : public platform::MessageBoxes {
   Journal& journal_;
 };
 
+// Set up with the program's design-time settings, as the Win32 chooser is;
+// the texts they point to must outlive it.
 class FakeChooser : public platform::FileChooser {
  public:
-  explicit FakeChooser(Journal& journal) : journal_(journal) {}
+  FakeChooser(Journal& journal, const platform::ChooserSettings& settings)
+      : journal_(journal), settings_(settings), fileName_(settings.fileName) {}
   // The next Show answers with this; Ok also sets the file name.
   void Answer(platform::ChooserResult result, std::string fileName = {}) {
     answers_.emplace_back(result, std::move(fileName));
@@ -81,8 +84,9 @@ class FakeChooser : public platform::FileChooser {
 
  private:
   Journal& journal_;
+  platform::ChooserSettings settings_;
   std::deque<std::pair<platform::ChooserResult, std::string>> answers_;
-  std::string fileName_ = "Ad-aware.exe";
+  std::string fileName_;
 };
 
 class FakeTimer : public platform::TimerBackend {

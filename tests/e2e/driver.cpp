@@ -7,7 +7,6 @@ namespace e2e {
 
 namespace {
 
-constexpr wchar_t kChooserTitle[] = L"Select Ad-Aware Main Application";
 constexpr Ms kAnswerWait = 5s;
 constexpr UINT kSendTimeoutMs = 5000;
 
@@ -406,8 +405,11 @@ void Vardigo::Sync() {
 
 HWND Vardigo::WaitForChooser() {
   HWND chooser = nullptr;
-  WaitUntil([&] { return (chooser = FindTopLevel(L"#32770", kChooserTitle, true)) != nullptr; },
-            kWindowWait, L"no file chooser titled " + Quoted(kChooserTitle));
+  WaitUntil(
+      [&] {
+        return (chooser = FindTopLevel(L"#32770", text::kChooserTitle.c_str(), true)) != nullptr;
+      },
+      kWindowWait, L"no file chooser titled " + Quoted(text::kChooserTitle));
   return chooser;
 }
 
@@ -438,7 +440,7 @@ std::vector<HWND> Vardigo::Boxes() const {
   std::vector<HWND> boxes;
   for (HWND window : TopLevelWindows()) {
     if (PidOf(window) == pid_ && SameClass(window, L"#32770") && IsWindowVisible(window) &&
-        TitleOf(window) != kChooserTitle) {
+        TitleOf(window) != text::kChooserTitle) {
       boxes.push_back(window);
     }
   }

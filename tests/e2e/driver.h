@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "texts.h"
+
 namespace e2e {
 
 using Ms = std::chrono::milliseconds;

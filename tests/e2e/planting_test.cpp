@@ -15,9 +15,6 @@ namespace {
 
 using Names = std::vector<std::wstring>;
 
-const std::wstring kAttack = L"Possible attack on Ad-aware detected";
-const std::wstring kReadOnlyAdded = L"Ad-aware.exe program file read-only tag has been added!";
-const std::wstring kReadOnlyRemoved = L"Ad-aware.exe program file read-only tag has been removed!";
 const Names kPlanted = {L"uxtheme.dll", L"version.dll"};
 
 std::wstring BesideThisProgram(const std::wstring& name) {
@@ -219,7 +216,7 @@ TEST(Planting, NoDllBesideVardigoRunsInsideItAndItStillWorks) {
     app.WaitForText(form1::Location, files.Folder());
     app.SetText(form1::scaninterval, L"1");
     app.Click(form1::Command2);
-    app.WaitForText(form1::Command2, L"Stop Checking!");
+    app.WaitForText(form1::Command2, text::kStop);
     // A change made before the first tick goes into the baseline: flip the
     // read-only tag until a flip is reported.
     std::wstring reported;
@@ -228,9 +225,9 @@ TEST(Planting, NoDllBesideVardigoRunsInsideItAndItStillWorks) {
       if (flip == 4) Fail(L"no change was reported: the checking does not run");
       readOnly = !readOnly;
       SetReadOnly(files.Program(), readOnly);
-      if (app.BoxWithin(2500ms)) reported = app.AnswerBox(kAttack);
+      if (app.BoxWithin(2500ms)) reported = app.AnswerBox(text::kAttackTitle);
     }
-    EXPECT_EQ(reported, readOnly ? kReadOnlyAdded : kReadOnlyRemoved);
+    EXPECT_EQ(reported, readOnly ? text::kProgram.readOnlyAdded : text::kProgram.readOnlyRemoved);
     app.WaitForEventLines({reported});
 
     // Every module it loaded comes from elsewhere, and the common controls

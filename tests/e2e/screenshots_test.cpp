@@ -47,7 +47,7 @@ TEST(DISABLED_Screenshots, Tour) {
   wchar_t dir[MAX_PATH] = {};
   ASSERT_GT(GetEnvironmentVariableW(L"VARDIGO_SHOTS", dir, MAX_PATH), 0u)
       << "set VARDIGO_SHOTS to the folder for the markers";
-  const std::wstring attack = L"Possible attack on Ad-aware detected";
+  const std::wstring& attack = text::kAttackTitle;
 
   FixtureFolder files(1000, 200);
   Vardigo app;
@@ -57,7 +57,7 @@ TEST(DISABLED_Screenshots, Tour) {
 
   app.SetText(form1::scaninterval, L"1");
   app.Click(form1::Command2);
-  app.WaitForText(form1::Command2, L"Stop Checking!");
+  app.WaitForText(form1::Command2, text::kStop);
   app.ExpectNoBoxFor(2500ms);
 
   ReplaceWith(files.Reference(), 300, kChangedStamp);
@@ -70,12 +70,10 @@ TEST(DISABLED_Screenshots, Tour) {
   app.AnswerBox(attack);
 
   app.Click(form1::Command2);
-  app.WaitForText(form1::Command2, L"Start Checking!");
+  app.WaitForText(form1::Command2, text::kStart);
   WaitUntil([&] { return IsVisible(app.Events()); }, kWindowWait, L"the event list");
-  app.WaitForEventLines({L"Ad-Aware reference file size has changed!",
-                         L"Ad-Aware reference file creation date has changed!",
-                         L"Ad-aware reference file modified date has changed!",
-                         L"Ad-aware.exe program file read-only tag has been added!"});
+  app.WaitForEventLines({text::kReference.size, text::kReference.creation,
+                         text::kReference.modified, text::kProgram.readOnlyAdded});
   Shot(dir, L"event-list", {app.Events()});
   SetReadOnly(files.Program(), false);
 }

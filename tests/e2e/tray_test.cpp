@@ -17,7 +17,7 @@ constexpr UINT kIconId = 1;
 
 // " N1-Vardigo-N2 " with N1 and N2 in plain decimal.
 bool IsVardigoTip(const std::wstring& tip) {
-  const std::wstring middle = L"-Vardigo-";
+  const std::wstring& middle = text::kTipMiddle;
   const auto at = tip.find(middle);
   if (tip.size() < middle.size() + 4 || at == std::wstring::npos) return false;
   const auto digits = [&](std::size_t from, std::size_t to) {

@@ -9,32 +9,6 @@ namespace {
 
 using Lines = std::vector<std::wstring>;
 
-// Texts as the program shows them, typos included.
-const std::wstring kAppTitle = L"Vardigo";
-const std::wstring kStart = L"Start Checking!";
-const std::wstring kStop = L"Stop Checking!";
-const std::wstring kAttack = L"Possible attack on Ad-aware detected";
-const std::wstring kDeleted = L"Ad-aware file deleted!";
-
-const std::wstring kProgramReadOnlyAdded =
-    L"Ad-aware.exe program file read-only tag has been added!";
-const std::wstring kProgramReadOnlyRemoved =
-    L"Ad-aware.exe program file read-only tag has been removed!";
-const std::wstring kReferenceSize = L"Ad-Aware reference file size has changed!";
-const std::wstring kReferenceCreation = L"Ad-Aware reference file creation date has changed!";
-const std::wstring kReferenceModified = L"Ad-aware reference file modified date has changed!";
-const std::wstring kReferenceDeleted =
-    L"Ad-aware reference file deleted! It is recommended you reinstall Ad-Aware immediately "
-    L"to remove whatever deleted this file!";
-
-const std::wstring kStoppedTitle = L"Vardigo stopped...";
-const std::wstring kStopped =
-    L"Vardigo has stopped because one or more Ad-Aware files have been deleted. It is "
-    L"recommended that you reinstall Ad-Aware to remove whatever deleted them!";
-
-const std::wstring kProgramCannot = L"Ad-aware.exe program file cannot be checked: ";
-const std::wstring kReferenceCannot = L"Ad-aware reference file cannot be checked: ";
-
 // Longer than two one-second intervals.
 constexpr Ms kQuiet = 2500ms;
 
@@ -48,7 +22,7 @@ class VardigoTest : public testing::Test {
   void StartCheckingEverySecond() {
     app_.SetText(form1::scaninterval, L"1");
     app_.Click(form1::Command2);
-    app_.WaitForText(form1::Command2, kStop);
+    app_.WaitForText(form1::Command2, text::kStop);
   }
 
   // Started, with its first tick (baselines only) behind it. Proven by a
@@ -64,13 +38,13 @@ class VardigoTest : public testing::Test {
       readOnly = !readOnly;
       SetReadOnly(files.Program(), readOnly);
       if (!app_.BoxWithin(kQuiet)) continue;
-      EXPECT_EQ(app_.AnswerBox(kAttack),
-                readOnly ? kProgramReadOnlyAdded : kProgramReadOnlyRemoved);
+      EXPECT_EQ(app_.AnswerBox(text::kAttackTitle),
+                readOnly ? text::kProgram.readOnlyAdded : text::kProgram.readOnlyRemoved);
       break;
     }
     if (readOnly) {
       SetReadOnly(files.Program(), false);
-      EXPECT_EQ(app_.AnswerBox(kAttack), kProgramReadOnlyRemoved);
+      EXPECT_EQ(app_.AnswerBox(text::kAttackTitle), text::kProgram.readOnlyRemoved);
     }
     WaitUntil([&] { return !app_.EventLines().empty() && app_.Boxes().empty(); }, kWindowWait,
               L"the probe's lines did not reach the event list");
@@ -97,41 +71,37 @@ class EventList : public VardigoTest {};
 class Tray : public VardigoTest {};
 
 TEST_F(StartUp, ShowsTheMainWindowAndTheChooserAndEndsWhenCancelled) {
-  EXPECT_EQ(app_.ChooserFileName(), L"Ad-aware.exe");
+  EXPECT_EQ(app_.ChooserFileName(), text::kChooserFileName);
   // Shown before the chooser opens, not after it closes.
   EXPECT_TRUE(IsVisible(app_.Main()));
-  EXPECT_EQ(TextOf(app_.Main()), kAppTitle);
+  EXPECT_EQ(TextOf(app_.Main()), text::kAppTitle);
   EXPECT_EQ(app_.Text(form1::Location), L"");
-  EXPECT_EQ(app_.Text(form1::scaninterval), L"10");
+  EXPECT_EQ(app_.Text(form1::scaninterval), text::kInterval);
 
   app_.CancelChooser();
-  EXPECT_EQ(app_.AnswerBox(kAppTitle), L"You Pressed Cancel!");
+  EXPECT_EQ(app_.AnswerBox(text::kAppTitle), text::kCancelled);
   EXPECT_TRUE(app_.Exited(10s)) << "Vardigo still runs 10 s after the cancel box";
 }
 
 TEST_F(MainWindow, ShowsTheChosenFolderAndItsCaptions) {
   ChooseProgram(files_);
 
-  EXPECT_EQ(TextOf(app_.Main()), kAppTitle);
+  EXPECT_EQ(TextOf(app_.Main()), text::kAppTitle);
   EXPECT_EQ(app_.Text(form1::Location), files_.Folder());
-  EXPECT_EQ(app_.Text(form1::Command4), L"Change Location");
-  EXPECT_EQ(app_.Text(form1::Label1), L"Interval to Scan (seconds):");
-  EXPECT_EQ(app_.Text(form1::scaninterval), L"10");
-  EXPECT_EQ(app_.Text(form1::Label2), L"Disclaimer");
-  EXPECT_EQ(app_.Text(form1::Command2), kStart);
-  EXPECT_EQ(app_.Text(form1::Command3), L"List of Events");
-  EXPECT_EQ(app_.Text(form1::Command1), L"Minimize into the System Tray");
+  EXPECT_EQ(app_.Text(form1::Command4), text::kChangeLocation);
+  EXPECT_EQ(app_.Text(form1::Label1), text::kIntervalLabel);
+  EXPECT_EQ(app_.Text(form1::scaninterval), text::kInterval);
+  EXPECT_EQ(app_.Text(form1::Label2), text::kDisclaimerLink);
+  EXPECT_EQ(app_.Text(form1::Command2), text::kStart);
+  EXPECT_EQ(app_.Text(form1::Command3), text::kListOfEvents);
+  EXPECT_EQ(app_.Text(form1::Command1), text::kMinimize);
 }
 
 TEST_F(MainWindow, DisclaimerShowsItsBox) {
   ChooseProgram(files_);
 
   app_.ClickLabel(form1::Label2);
-  EXPECT_EQ(app_.AnswerBox(L"Disclaimer"),
-            L"This program is provided as-is, with no warranties expressed or implied. While "
-            L"every effort has been made to ensure this program runs as intended, the creator "
-            L"and distributors of this application will not be held responsible if it causes "
-            L"problems.");
+  EXPECT_EQ(app_.AnswerBox(text::kDisclaimerTitle), text::kDisclaimer);
 }
 
 TEST_F(MainWindow, StartRefusesAnIntervalThatIsNoNumberOrBelowOneSecond) {
@@ -139,15 +109,15 @@ TEST_F(MainWindow, StartRefusesAnIntervalThatIsNoNumberOrBelowOneSecond) {
 
   app_.SetText(form1::scaninterval, L"abc");
   app_.Click(form1::Command2);
-  EXPECT_EQ(app_.AnswerBox(kAppTitle), L"Scan time interval must be a number only!");
+  EXPECT_EQ(app_.AnswerBox(text::kAppTitle), text::kNotANumber);
   app_.Sync();
-  EXPECT_EQ(app_.Text(form1::Command2), kStart);
+  EXPECT_EQ(app_.Text(form1::Command2), text::kStart);
 
   app_.SetText(form1::scaninterval, L"0");
   app_.Click(form1::Command2);
-  EXPECT_EQ(app_.AnswerBox(kAppTitle), L"Scan time interval must be at least 1 second!");
+  EXPECT_EQ(app_.AnswerBox(text::kAppTitle), text::kTooSmall);
   app_.Sync();
-  EXPECT_EQ(app_.Text(form1::Command2), kStart);
+  EXPECT_EQ(app_.Text(form1::Command2), text::kStart);
 
   // The refusals leave Start working.
   StartCheckingEverySecond();
@@ -160,33 +130,35 @@ TEST_F(Checking, ReportsEachChangeInOrderOneBoxAtATime) {
   // Wine the creation time follows the last-write time; the replacement also
   // stamps it, so the creation box is due on Windows too.
   ReplaceWith(files_.Reference(), 300, kChangedStamp);
-  Box size = app_.WaitForBox(kAttack);
-  EXPECT_EQ(size.text, kReferenceSize);
+  Box size = app_.WaitForBox(text::kAttackTitle);
+  EXPECT_EQ(size.text, text::kReference.size);
   EXPECT_EQ(app_.EventLines(), Lines{}) << "listed before its box was answered";
   app_.Answer(size);
 
-  Box creation = app_.WaitForBox(kAttack);
-  EXPECT_EQ(creation.text, kReferenceCreation);
-  EXPECT_EQ(app_.EventLines(), Lines{kReferenceSize});
+  Box creation = app_.WaitForBox(text::kAttackTitle);
+  EXPECT_EQ(creation.text, text::kReference.creation);
+  EXPECT_EQ(app_.EventLines(), Lines{text::kReference.size});
   app_.Answer(creation);
 
-  Box modified = app_.WaitForBox(kAttack);
-  EXPECT_EQ(modified.text, kReferenceModified);
-  EXPECT_EQ(app_.EventLines(), (Lines{kReferenceSize, kReferenceCreation}));
+  Box modified = app_.WaitForBox(text::kAttackTitle);
+  EXPECT_EQ(modified.text, text::kReference.modified);
+  EXPECT_EQ(app_.EventLines(), (Lines{text::kReference.size, text::kReference.creation}));
   app_.Answer(modified);
-  app_.WaitForEventLines({kReferenceSize, kReferenceCreation, kReferenceModified});
+  app_.WaitForEventLines(
+      {text::kReference.size, text::kReference.creation, text::kReference.modified});
 
   // A change made while a box waits raises nothing until the box is answered.
   SetReadOnly(files_.Program(), true);
-  Box added = app_.WaitForBox(kAttack);
-  EXPECT_EQ(added.text, kProgramReadOnlyAdded);
+  Box added = app_.WaitForBox(text::kAttackTitle);
+  EXPECT_EQ(added.text, text::kProgram.readOnlyAdded);
   SetReadOnly(files_.Program(), false);
   app_.ExpectBoxCountFor(1, kQuiet);
   app_.Answer(added);
 
-  EXPECT_EQ(app_.AnswerBox(kAttack), kProgramReadOnlyRemoved);
-  app_.WaitForEventLines({kReferenceSize, kReferenceCreation, kReferenceModified,
-                          kProgramReadOnlyAdded, kProgramReadOnlyRemoved});
+  EXPECT_EQ(app_.AnswerBox(text::kAttackTitle), text::kProgram.readOnlyRemoved);
+  app_.WaitForEventLines({text::kReference.size, text::kReference.creation,
+                          text::kReference.modified, text::kProgram.readOnlyAdded,
+                          text::kProgram.readOnlyRemoved});
 
   // Each change is reported once.
   app_.ExpectNoBoxFor(kQuiet);
@@ -196,18 +168,17 @@ TEST_F(Checking, ReportsEachChangeInOrderOneBoxAtATime) {
 TEST_F(EventList, StopShowsItClearEmptiesItCloseKeepsItAndItsCloseBoxDiscardsIt) {
   CheckingWithBaselines();
   SetReadOnly(files_.Program(), true);
-  EXPECT_EQ(app_.AnswerBox(kAttack), kProgramReadOnlyAdded);
-  app_.WaitForEventLines({kProgramReadOnlyAdded});
+  EXPECT_EQ(app_.AnswerBox(text::kAttackTitle), text::kProgram.readOnlyAdded);
+  app_.WaitForEventLines({text::kProgram.readOnlyAdded});
 
   app_.Click(form1::Command2);
-  app_.WaitForText(form1::Command2, kStart);
+  app_.WaitForText(form1::Command2, text::kStart);
   WaitForEventsVisible(true);
-  EXPECT_EQ(TextOf(app_.Events()), L"List of Events");
-  EXPECT_EQ(TextOf(app_.EventsControl(form2::Label1)),
-            L"List of Malicious or Potentially Malicious Events:");
-  EXPECT_EQ(TextOf(app_.EventsControl(form2::Command2)), L"Clear Events Listing");
-  EXPECT_EQ(TextOf(app_.EventsControl(form2::Command1)), L"Close");
-  EXPECT_EQ(app_.EventLines(), Lines{kProgramReadOnlyAdded});
+  EXPECT_EQ(TextOf(app_.Events()), text::kEventsTitle);
+  EXPECT_EQ(TextOf(app_.EventsControl(form2::Label1)), text::kEventsLabel);
+  EXPECT_EQ(TextOf(app_.EventsControl(form2::Command2)), text::kClearEvents);
+  EXPECT_EQ(TextOf(app_.EventsControl(form2::Command1)), text::kClose);
+  EXPECT_EQ(app_.EventLines(), Lines{text::kProgram.readOnlyAdded});
 
   app_.ClickEvents(form2::Command2);
   app_.WaitForEventLines({});
@@ -215,9 +186,9 @@ TEST_F(EventList, StopShowsItClearEmptiesItCloseKeepsItAndItsCloseBoxDiscardsIt)
   // The baseline survives Stop, so clearing the tag is news to the next tick.
   SetReadOnly(files_.Program(), false);
   app_.Click(form1::Command2);
-  app_.WaitForText(form1::Command2, kStop);
-  EXPECT_EQ(app_.AnswerBox(kAttack), kProgramReadOnlyRemoved);
-  app_.WaitForEventLines({kProgramReadOnlyRemoved});
+  app_.WaitForText(form1::Command2, text::kStop);
+  EXPECT_EQ(app_.AnswerBox(text::kAttackTitle), text::kProgram.readOnlyRemoved);
+  app_.WaitForEventLines({text::kProgram.readOnlyRemoved});
 
   HWND events = app_.Events();
   app_.ClickEvents(form2::Command1);
@@ -225,7 +196,7 @@ TEST_F(EventList, StopShowsItClearEmptiesItCloseKeepsItAndItsCloseBoxDiscardsIt)
   EXPECT_TRUE(IsWindow(events)) << "Close must hide the event list, not destroy it";
   app_.Click(form1::Command3);
   WaitForEventsVisible(true);
-  EXPECT_EQ(app_.EventLines(), Lines{kProgramReadOnlyRemoved});
+  EXPECT_EQ(app_.EventLines(), Lines{text::kProgram.readOnlyRemoved});
 
   PostMessageW(app_.Events(), WM_CLOSE, 0, 0);
   WaitUntil([&] { return app_.Events() == nullptr; }, kWindowWait,
@@ -242,15 +213,15 @@ TEST_F(Checking, ADeletionStopsCheckingAndALaterStartDoesNotStopForIt) {
   app_.WaitForMainVisible(false);
 
   Remove(files_.Reference());
-  Box deleted = app_.WaitForBox(kDeleted);
-  EXPECT_EQ(deleted.text, kReferenceDeleted);
+  Box deleted = app_.WaitForBox(text::kDeletionTitle);
+  EXPECT_EQ(deleted.text, text::kReference.deletion);
   app_.Answer(deleted);
 
-  Box stopped = app_.WaitForBox(kStoppedTitle);
-  EXPECT_EQ(stopped.text, kStopped);
-  EXPECT_EQ(app_.Text(form1::Command2), kStart);
+  Box stopped = app_.WaitForBox(text::kStoppedTitle);
+  EXPECT_EQ(stopped.text, text::kStopped);
+  EXPECT_EQ(app_.Text(form1::Command2), text::kStart);
   EXPECT_TRUE(IsVisible(app_.Events()));
-  EXPECT_EQ(app_.EventLines(), Lines{kReferenceDeleted});
+  EXPECT_EQ(app_.EventLines(), Lines{text::kReference.deletion});
   EXPECT_TRUE(IsVisible(app_.Main()));
   app_.Answer(stopped);
   // Stopped: the missing file raises nothing more.
@@ -259,9 +230,9 @@ TEST_F(Checking, ADeletionStopsCheckingAndALaterStartDoesNotStopForIt) {
   // Back as it was: same size and times, so there is nothing to report.
   MakeFile(files_.Reference(), 200, kOriginalStamp);
   app_.Click(form1::Command2);
-  app_.WaitForText(form1::Command2, kStop);
+  app_.WaitForText(form1::Command2, text::kStop);
   app_.ExpectNoBoxFor(kQuiet);
-  EXPECT_EQ(app_.Text(form1::Command2), kStop);
+  EXPECT_EQ(app_.Text(form1::Command2), text::kStop);
 }
 
 TEST_F(Tray, OnlyButtonUpsAndDoubleClickBringTheWindowBack) {
@@ -291,18 +262,18 @@ TEST_F(Checking, ChangeLocationWatchesTheNewFilesFromFreshBaselines) {
 
   app_.Click(form1::Command4);
   ChooseProgram(otherFiles_);
-  EXPECT_EQ(app_.Text(form1::Command2), kStop);
+  EXPECT_EQ(app_.Text(form1::Command2), text::kStop);
 
   // Other sizes than the old baselines, and the old folder changes too:
   // neither may be reported.
   ReplaceWith(files_.Reference(), 333, kChangedStamp);
   app_.ExpectNoBoxFor(kQuiet);
-  EXPECT_EQ(app_.Text(form1::Command2), kStop);
+  EXPECT_EQ(app_.Text(form1::Command2), text::kStop);
 
   ReplaceWith(otherFiles_.Reference(), 999, kChangedStamp);
-  EXPECT_EQ(app_.AnswerBox(kAttack), kReferenceSize);
-  EXPECT_EQ(app_.AnswerBox(kAttack), kReferenceCreation);
-  EXPECT_EQ(app_.AnswerBox(kAttack), kReferenceModified);
+  EXPECT_EQ(app_.AnswerBox(text::kAttackTitle), text::kReference.size);
+  EXPECT_EQ(app_.AnswerBox(text::kAttackTitle), text::kReference.creation);
+  EXPECT_EQ(app_.AnswerBox(text::kAttackTitle), text::kReference.modified);
 }
 
 TEST_F(MainWindow, CloseBoxEndsTheProgram) {
@@ -323,15 +294,15 @@ TEST_P(AnyName, EveryChangeIsReported) {
   CheckingWithBaselines(files);
 
   ReplaceWith(files.Reference(), 300, kChangedStamp);
-  EXPECT_EQ(app_.AnswerBox(kAttack), kReferenceSize);
-  EXPECT_EQ(app_.AnswerBox(kAttack), kReferenceCreation);
-  EXPECT_EQ(app_.AnswerBox(kAttack), kReferenceModified);
+  EXPECT_EQ(app_.AnswerBox(text::kAttackTitle), text::kReference.size);
+  EXPECT_EQ(app_.AnswerBox(text::kAttackTitle), text::kReference.creation);
+  EXPECT_EQ(app_.AnswerBox(text::kAttackTitle), text::kReference.modified);
   SetReadOnly(files.Program(), true);
-  EXPECT_EQ(app_.AnswerBox(kAttack), kProgramReadOnlyAdded);
-  app_.WaitForEventLines(
-      {kReferenceSize, kReferenceCreation, kReferenceModified, kProgramReadOnlyAdded});
+  EXPECT_EQ(app_.AnswerBox(text::kAttackTitle), text::kProgram.readOnlyAdded);
+  app_.WaitForEventLines({text::kReference.size, text::kReference.creation,
+                          text::kReference.modified, text::kProgram.readOnlyAdded});
   SetReadOnly(files.Program(), false);
-  EXPECT_EQ(app_.AnswerBox(kAttack), kProgramReadOnlyRemoved);
+  EXPECT_EQ(app_.AnswerBox(text::kAttackTitle), text::kProgram.readOnlyRemoved);
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, AnyName,
@@ -352,20 +323,22 @@ TEST_F(Checking, AnUnreadableFolderIsToldOnceThenChangesMadeMeanwhileAreReported
   } restore{files_};
 
   const std::wstring denied = SystemText(ERROR_ACCESS_DENIED);
-  EXPECT_EQ(app_.AnswerBox(kAttack), kProgramCannot + denied);
-  EXPECT_EQ(app_.AnswerBox(kAttack), kReferenceCannot + denied);
+  EXPECT_EQ(app_.AnswerBox(text::kAttackTitle), text::kProgram.cannotCheck + denied);
+  EXPECT_EQ(app_.AnswerBox(text::kAttackTitle), text::kReference.cannotCheck + denied);
   SetReadOnly(files_.Program(), true);
   MakeFile(files_.Reference(), 300, kChangedStamp);
   app_.ExpectNoBoxFor(kQuiet);
-  EXPECT_EQ(app_.Text(form1::Command2), kStop);
+  EXPECT_EQ(app_.Text(form1::Command2), text::kStop);
 
   RunOnUnixName(L"/bin/chmod 755", files_.Folder());
-  EXPECT_EQ(app_.AnswerBox(kAttack), kProgramReadOnlyAdded);
-  EXPECT_EQ(app_.AnswerBox(kAttack), kReferenceSize);
-  EXPECT_EQ(app_.AnswerBox(kAttack), kReferenceCreation);
-  EXPECT_EQ(app_.AnswerBox(kAttack), kReferenceModified);
-  app_.WaitForEventLines({kProgramCannot + denied, kReferenceCannot + denied, kProgramReadOnlyAdded,
-                          kReferenceSize, kReferenceCreation, kReferenceModified});
+  EXPECT_EQ(app_.AnswerBox(text::kAttackTitle), text::kProgram.readOnlyAdded);
+  EXPECT_EQ(app_.AnswerBox(text::kAttackTitle), text::kReference.size);
+  EXPECT_EQ(app_.AnswerBox(text::kAttackTitle), text::kReference.creation);
+  EXPECT_EQ(app_.AnswerBox(text::kAttackTitle), text::kReference.modified);
+  app_.WaitForEventLines({text::kProgram.cannotCheck + denied,
+                          text::kReference.cannotCheck + denied, text::kProgram.readOnlyAdded,
+                          text::kReference.size, text::kReference.creation,
+                          text::kReference.modified});
   app_.ExpectNoBoxFor(kQuiet);
 }
 

@@ -28,9 +28,6 @@ namespace {
 using namespace e2e;
 using Clock = std::chrono::steady_clock;
 
-const std::wstring kStop = L"Stop Checking!";
-const std::wstring kAttack = L"Possible attack on Ad-aware detected";
-
 // Once the last expected box of a change is answered, the change's slot stays
 // open this long, more than a notified check and a one-second tick, so a
 // doubled alert still falls inside it.
@@ -50,42 +47,6 @@ struct Settings {
 };
 
 // ---- the comparison, worked out from the entries ----
-
-struct AlertTexts {
-  const wchar_t* size;
-  const wchar_t* creation;
-  const wchar_t* modified;
-  const wchar_t* readOnlyRemoved;
-  const wchar_t* readOnlyAdded;
-  const wchar_t* compressed;
-  const wchar_t* decompressed;
-  const wchar_t* archiveAdded;
-  const wchar_t* archiveRemoved;
-};
-
-const AlertTexts kProgramTexts{
-    L"Ad-Aware.exe program file size has changed!",
-    L"Ad-Aware.exe program file creation date has changed!",
-    L"Ad-aware.exe program file modified date has changed!",
-    L"Ad-aware.exe program file read-only tag has been removed!",
-    L"Ad-aware.exe program file read-only tag has been added!",
-    L"Ad-aware.exe program file has become compressed!",
-    L"Ad-aware.exe program file has become de-compressed!",
-    L"Ad-aware.exe program file archive tag has been added!",
-    L"Ad-aware program file archive tag has been removed!",
-};
-
-const AlertTexts kReferenceTexts{
-    L"Ad-Aware reference file size has changed!",
-    L"Ad-Aware reference file creation date has changed!",
-    L"Ad-aware reference file modified date has changed!",
-    L"Ad-aware reference file read-only tag has been removed!",
-    L"Ad-aware reference file read-only tag has been added!",
-    L"Ad-aware reference file has become compressed!",
-    L"Ad-aware reference file has become de-compressed!",
-    L"Ad-aware reference file archive tag has been added!",
-    L"Ad-aware reference file archive tag has been removed!",
-};
 
 ULONGLONG Ticks(const FILETIME& t) {
   return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
@@ -127,7 +88,8 @@ Entry ReadEntry(const std::wstring& path) {
 
 // The alerts a check raises for an entry that went from `base` to `now`, in
 // the order it raises them.
-std::vector<std::wstring> ExpectedAlerts(const AlertTexts& t, const Entry& base, const Entry& now) {
+std::vector<std::wstring> ExpectedAlerts(const text::FileAlerts& t, const Entry& base,
+                                         const Entry& now) {
   std::vector<std::wstring> alerts;
   if (now.size != base.size) alerts.push_back(t.size);
   if (now.creationSecond != base.creationSecond) alerts.push_back(t.creation);
@@ -158,7 +120,7 @@ constexpr ULONGLONG kLargest = 60000;  // files stay small, growth stays cheap
 struct Watched {
   std::wstring path;
   const wchar_t* name;
-  const AlertTexts* texts;
+  const text::FileAlerts* texts;
 };
 
 class Changer {
@@ -410,8 +372,8 @@ class Soak {
  public:
   Soak(const Settings& settings, unsigned seed, std::FILE* log)
       : settings_(settings), changer_(seed), log_(log) {
-    program_ = {files_.Program(), L"Ad-aware.exe", &kProgramTexts};
-    reference_ = {files_.Reference(), L"reflist.sig", &kReferenceTexts};
+    program_ = {files_.Program(), L"Ad-aware.exe", &text::kProgram};
+    reference_ = {files_.Reference(), L"reflist.sig", &text::kReference};
   }
 
   void Begin() {
@@ -419,7 +381,7 @@ class Soak {
     app_.WaitForText(form1::Location, files_.Folder());
     app_.SetText(form1::scaninterval, std::to_wstring(settings_.interval));
     app_.Click(form1::Command2);
-    app_.WaitForText(form1::Command2, kStop);
+    app_.WaitForText(form1::Command2, text::kStop);
     // The first tick, one period after Start, takes the baselines and must
     // raise nothing. Nothing changes before it: a change would bring it
     // forward, and it would take that change in silence.
@@ -478,7 +440,7 @@ class Soak {
   void End() {
     end_ = MemoryOf(app_.Pid());
     app_.Click(form1::Command2);
-    app_.WaitForText(form1::Command2, L"Start Checking!");
+    app_.WaitForText(form1::Command2, text::kStart);
     const auto lines = app_.EventLines();
     tally_.listLines = static_cast<int>(lines.size());
     if (lines != answered_) {
@@ -542,7 +504,7 @@ class Soak {
         thisSlot.push_back(box.text);
         answered_.push_back(box.text);
         const auto match = pending.find(box.text);
-        if (box.title == kAttack && match != pending.end()) {
+        if (box.title == text::kAttackTitle && match != pending.end()) {
           pending.erase(match);
           seen.push_back(box.text);
           lastExpected = Clock::now();
@@ -552,7 +514,7 @@ class Soak {
             problems.push_back(L"LATE '" + box.text + L"' after " +
                                std::to_wstring(static_cast<long long>(waited)) + L" ms");
           }
-        } else if (box.title == kAttack &&
+        } else if (box.title == text::kAttackTitle &&
                    std::find(expected.begin(), expected.end(), box.text) != expected.end()) {
           ++tally.duplicated;
           problems.push_back(L"DOUBLED '" + box.text + L"'");

@@ -16,8 +16,16 @@ using test::kReference;
 using test::Rig;
 using Lines = std::vector<std::string>;
 
+// The program's own texts; tests/unit/texts_test.cpp pins each one as a literal.
 const auto& kProgramTexts = engine::TextsFor(engine::WatchedFile::Program);
 const auto& kReferenceTexts = engine::TextsFor(engine::WatchedFile::Reference);
+namespace text = ui::text;
+
+std::string S(std::string_view text) { return std::string(text); }
+// A journal line of a box shown.
+std::string BoxLine(const char* style, std::string_view title, std::string_view text) {
+  return std::string("box ") + style + " [" + S(title) + "] " + S(text);
+}
 
 // ---- Load sequence -------------------------------------------------------
 
@@ -36,10 +44,14 @@ TEST(LoadSequence, OkShowsTheChosenFolder) {
   EXPECT_EQ(rig.trayIcon.uFlags, 7u);
   EXPECT_EQ(rig.trayIcon.uCallbackMessage, 512u);
   EXPECT_EQ(test::TipText(rig.trayIcon).front(), ' ');
-  // The window is on screen before the chooser opens over it.
+  // The window is on screen before the chooser opens over it, with the
+  // program's settings.
   const auto& j = rig.journal.lines;
-  EXPECT_LT(std::find(j.begin(), j.end(), "window.show"),
-            std::find(j.begin(), j.end(), "chooser.show Ad-aware.exe"));
+  const auto chooser = std::find(j.begin(), j.end(),
+                                 "chooser.show [Select Ad-Aware Main Application] Ad-aware.exe "
+                                 "(Ad-Aware Executable | Ad-aware.exe) in C:\\Program Files");
+  ASSERT_NE(chooser, j.end());
+  EXPECT_LT(std::find(j.begin(), j.end(), "window.show"), chooser);
 }
 
 TEST(LoadSequence, FolderIsCutAtTheLastBackslashWhateverTheName) {
@@ -52,7 +64,7 @@ struct Ending {
   const char* name;
   ChooserResult result;
   const char* fileName;
-  const char* box;
+  std::string_view box;
   friend void PrintTo(const Ending& e, std::ostream* os) { *os << e.name; }
 };
 
@@ -66,7 +78,7 @@ TEST_P(LoadEnding, ShowsItsBoxThenEndsAtOnce) {
   ASSERT_EQ(rig.boxes.shown.size(), 1u);
   EXPECT_EQ(rig.boxes.shown[0].text, e.box);
   EXPECT_EQ(rig.boxes.shown[0].style, BoxStyle::Warning);
-  EXPECT_EQ(rig.boxes.shown[0].title, "Vardigo");
+  EXPECT_EQ(rig.boxes.shown[0].title, platform::kAppTitle);
   EXPECT_EQ(rig.journal.lines.back(), "process.end");
   EXPECT_TRUE(rig.tray.calls.empty()) << "no icon left behind";
   EXPECT_EQ(rig.window.Text(ui::form1::Location), "");
@@ -74,10 +86,9 @@ TEST_P(LoadEnding, ShowsItsBoxThenEndsAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Endings, LoadEnding,
-    testing::Values(Ending{"Cancel", ChooserResult::Cancelled, "", "You Pressed Cancel!"},
-                    Ending{"Failure", ChooserResult::Failed, "", "An error has occured."},
-                    Ending{"NoBackslash", ChooserResult::Ok, "Ad-aware.exe",
-                           "An error has occured."}),
+    testing::Values(Ending{"Cancel", ChooserResult::Cancelled, "", text::kCancelled},
+                    Ending{"Failure", ChooserResult::Failed, "", text::kChooserError},
+                    Ending{"NoBackslash", ChooserResult::Ok, "Ad-aware.exe", text::kChooserError}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Simple handlers -----------------------------------------------------
@@ -86,13 +97,9 @@ TEST(Handlers, DisclaimerBox) {
   Rig rig;
   rig.Click(ui::form1::Label2);
   ASSERT_EQ(rig.boxes.shown.size(), 1u);
-  EXPECT_EQ(rig.boxes.shown[0].title, "Disclaimer");
+  EXPECT_EQ(rig.boxes.shown[0].title, text::kDisclaimerTitle);
   EXPECT_EQ(rig.boxes.shown[0].style, BoxStyle::Plain);
-  EXPECT_EQ(rig.boxes.shown[0].text,
-            "This program is provided as-is, with no warranties expressed or implied. "
-            "While every effort has been made to ensure this program runs as intended, "
-            "the creator and distributors of this application will not be held "
-            "responsible if it causes problems.");
+  EXPECT_EQ(rig.boxes.shown[0].text, text::kDisclaimer);
 }
 
 TEST(Handlers, ListOfEventsShowsTheEventList) {
@@ -125,7 +132,7 @@ TEST(Handlers, ChangeLocationRestartsTheLoadSequenceAndLeavesTheTickerAlone) {
   EXPECT_TRUE(rig.state.FirstProgramCheck);
   EXPECT_TRUE(rig.state.FirstReferenceCheck);
   EXPECT_TRUE(rig.Timer1.Ticking());
-  EXPECT_EQ(rig.Caption(), "Stop Checking!");
+  EXPECT_EQ(rig.Caption(), text::kStop);
 
   // Cancelling a later choice ends the program as at start-up.
   rig.dialog.Answer(ChooserResult::Cancelled);
@@ -139,7 +146,7 @@ TEST(StartStop, GoodIntervalArmsTheTickerAndFlipsTheCaption) {
   rig.LoadWith();
   rig.window.SetText(ui::form1::scaninterval, " 2.5 ");
   rig.Click(ui::form1::Command2);
-  EXPECT_EQ(rig.Caption(), "Stop Checking!");
+  EXPECT_EQ(rig.Caption(), text::kStop);
   EXPECT_EQ(rig.state.ScanInterval, 2);
   EXPECT_TRUE(rig.Timer1.Ticking());
   EXPECT_EQ(rig.timer.periodMs, 2000u);
@@ -147,14 +154,14 @@ TEST(StartStop, GoodIntervalArmsTheTickerAndFlipsTheCaption) {
   EXPECT_EQ(rig.files.lookups, 0) << "the first check comes one period later";
 
   rig.Click(ui::form1::Command2);
-  EXPECT_EQ(rig.Caption(), "Start Checking!");
+  EXPECT_EQ(rig.Caption(), text::kStart);
   EXPECT_FALSE(rig.Timer1.Enabled());
   EXPECT_TRUE(rig.listWindow.visible) << "stopping shows the event list";
 }
 
 struct BadInterval {
   const char* text;
-  const char* box;
+  std::string_view box;
   friend void PrintTo(const BadInterval& b, std::ostream* os) { *os << '"' << b.text << '"'; }
 };
 
@@ -169,8 +176,8 @@ TEST_P(StartWithBadInterval, OnlyTheWarningBox) {
   ASSERT_EQ(rig.boxes.shown.size(), 1u);
   EXPECT_EQ(rig.boxes.shown[0].text, GetParam().box);
   EXPECT_EQ(rig.boxes.shown[0].style, BoxStyle::Warning);
-  EXPECT_EQ(rig.boxes.shown[0].title, "Vardigo");
-  EXPECT_EQ(rig.Caption(), "Start Checking!");
+  EXPECT_EQ(rig.boxes.shown[0].title, platform::kAppTitle);
+  EXPECT_EQ(rig.Caption(), text::kStart);
   EXPECT_FALSE(rig.Timer1.Enabled());
   EXPECT_EQ(rig.Timer1.Period(), 0);
   EXPECT_EQ(rig.state.ScanInterval, 0);
@@ -178,12 +185,9 @@ TEST_P(StartWithBadInterval, OnlyTheWarningBox) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, StartWithBadInterval,
-    testing::Values(BadInterval{"", "Scan time interval must be a number only!"},
-                    BadInterval{"ten", "Scan time interval must be a number only!"},
-                    BadInterval{"40000", "Scan time interval must be a number only!"},
-                    BadInterval{"0", "Scan time interval must be at least 1 second!"},
-                    BadInterval{"0.4", "Scan time interval must be at least 1 second!"},
-                    BadInterval{"-5", "Scan time interval must be at least 1 second!"}));
+    testing::Values(BadInterval{"", text::kNotANumber}, BadInterval{"ten", text::kNotANumber},
+                    BadInterval{"40000", text::kNotANumber}, BadInterval{"0", text::kTooSmall},
+                    BadInterval{"0.4", text::kTooSmall}, BadInterval{"-5", text::kTooSmall}));
 
 TEST(StartStop, LargeIntervalsAreNotLostToOverflow) {
   for (const char* text : {"33", "32767"}) {
@@ -226,19 +230,15 @@ TEST_F(Ticking, ChangesRaiseBoxesInOrderThenTheTickerIsReArmed) {
   rig.files.At(kReference).lastWritten = {2020, 1, 2, 3, 4, 5};
   rig.files.At(kProgram).attributes |= platform::attr::kReadOnly;
   ASSERT_TRUE(rig.Tick());
-  EXPECT_EQ(
-      rig.journal.lines,
-      (Lines{"timer.disarm",  // nothing wakes the program while a box waits
-             "box error [Possible attack on Ad-aware detected] "
-             "Ad-aware.exe program file read-only tag has been added!",
-             "list.load", "list.append Ad-aware.exe program file read-only tag has been added!",
-             "box error [Possible attack on Ad-aware detected] "
-             "Ad-Aware reference file size has changed!",
-             "list.append Ad-Aware reference file size has changed!",
-             "box error [Possible attack on Ad-aware detected] "
-             "Ad-aware reference file modified date has changed!",
-             "list.append Ad-aware reference file modified date has changed!", "timer.arm 1000"}));
-  EXPECT_EQ(rig.Caption(), "Stop Checking!");
+  EXPECT_EQ(rig.journal.lines,
+            (Lines{"timer.disarm",  // nothing wakes the program while a box waits
+                   BoxLine("error", text::kAttackTitle, kProgramTexts.readOnlyAdded), "list.load",
+                   "list.append " + S(kProgramTexts.readOnlyAdded),
+                   BoxLine("error", text::kAttackTitle, kReferenceTexts.size),
+                   "list.append " + S(kReferenceTexts.size),
+                   BoxLine("error", text::kAttackTitle, kReferenceTexts.modified),
+                   "list.append " + S(kReferenceTexts.modified), "timer.arm 1000"}));
+  EXPECT_EQ(rig.Caption(), text::kStop);
   EXPECT_FALSE(rig.listWindow.visible);
 }
 
@@ -272,14 +272,12 @@ TEST_F(Ticking, DeletionStopsInOrderOfEffects) {
   ASSERT_TRUE(rig.Tick());
   const std::string del(kProgramTexts.deletion);
   EXPECT_EQ(rig.journal.lines,
-            (Lines{"timer.disarm", "box error [Ad-aware file deleted!] " + del, "list.load",
+            (Lines{"timer.disarm", BoxLine("error", text::kDeletionTitle, del), "list.load",
                    "list.append " + del,
                    // the reference file is still checked; the ticker stays off
                    "window.normal", "window.front", "window.show", "tray.delete",
-                   "text Command2 := Start Checking!", "list.show",
-                   "box information [Vardigo stopped...] Vardigo has stopped because one or "
-                   "more Ad-Aware files have been deleted. It is recommended that you "
-                   "reinstall Ad-Aware to remove whatever deleted them!"}));
+                   "text Command2 := " + S(text::kStart), "list.show",
+                   BoxLine("information", text::kStoppedTitle, text::kStopped)}));
   EXPECT_FALSE(rig.Timer1.Enabled());
   EXPECT_FALSE(rig.tray.iconPresent);
   EXPECT_EQ(rig.state.ReferenceBase.SizeKey, "1000 Bytes");
@@ -289,20 +287,20 @@ TEST_F(Ticking, DeletionStopsInOrderOfEffects) {
 TEST_F(Ticking, RestartAfterTheFilesAreBackDoesNotStopForTheOldDeletion) {
   rig.files.Remove(kReference);
   ASSERT_TRUE(rig.Tick());
-  ASSERT_EQ(rig.Caption(), "Start Checking!");
+  ASSERT_EQ(rig.Caption(), text::kStart);
   rig.files.Put(kReference, test::PlainFile());
   rig.boxes.shown.clear();
 
   rig.Click(ui::form1::Command2);
   ASSERT_TRUE(rig.Tick());
-  EXPECT_EQ(rig.Caption(), "Stop Checking!");
+  EXPECT_EQ(rig.Caption(), text::kStop);
   EXPECT_TRUE(rig.boxes.shown.empty()) << "compared against the baseline kept all along";
   EXPECT_TRUE(rig.Timer1.Ticking());
 
   // A file still missing is found again, and stops again.
   rig.files.Remove(kReference);
   ASSERT_TRUE(rig.Tick());
-  EXPECT_EQ(rig.Caption(), "Start Checking!");
+  EXPECT_EQ(rig.Caption(), text::kStart);
 }
 
 TEST_F(Ticking, NoTickBeginsWhileAnEarlierOneWaitsOnABox) {
@@ -355,8 +353,8 @@ TEST_F(Ticking, FailedLookupIsToldOnceAndTheTickGoesOn) {
   rig.files.Fail(kProgram, "Access is denied.");
   rig.files.At(kReference).size = 5;
   ASSERT_TRUE(rig.Tick());
-  EXPECT_EQ(rig.BoxTexts(), (Lines{"Ad-aware.exe program file cannot be checked: Access is denied.",
-                                   std::string(kReferenceTexts.size)}));
+  EXPECT_EQ(rig.BoxTexts(),
+            (Lines{S(kProgramTexts.cannotCheck) + "Access is denied.", S(kReferenceTexts.size)}));
   EXPECT_EQ(rig.listWindow.items, rig.BoxTexts());
   EXPECT_TRUE(rig.Timer1.Ticking());
   ASSERT_TRUE(rig.Tick());
@@ -367,7 +365,7 @@ TEST_F(Ticking, FailedLookupIsToldOnceAndTheTickGoesOn) {
   rig.files.Remove(kProgram);
   ASSERT_TRUE(rig.Tick());
   EXPECT_EQ(rig.boxes.shown[2].text, kProgramTexts.deletion);
-  EXPECT_EQ(rig.Caption(), "Start Checking!");
+  EXPECT_EQ(rig.Caption(), text::kStart);
 }
 
 TEST(FirstTick, FileUnreadableAtItsFirstCheckKeepsItsBaselinePending) {
@@ -383,7 +381,7 @@ TEST(FirstTick, FileUnreadableAtItsFirstCheckKeepsItsBaselinePending) {
 
   rig.files.Restore(kReference);
   ASSERT_TRUE(rig.Tick());
-  EXPECT_EQ(rig.BoxTexts(), Lines{"Ad-aware reference file cannot be checked: Access is denied."})
+  EXPECT_EQ(rig.BoxTexts(), Lines{S(kReferenceTexts.cannotCheck) + "Access is denied."})
       << "the first reading after the failure is the baseline, not a change";
   EXPECT_FALSE(rig.state.FirstReferenceCheck);
   EXPECT_EQ(rig.state.ReferenceBase.SizeKey, "1000 Bytes");

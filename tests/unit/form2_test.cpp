@@ -28,9 +28,9 @@ TEST(EventList, EntryArrivesOnlyAfterItsBoxIsDismissed) {
   EXPECT_EQ(whileOpen, (std::vector<Items>{{}, {"first"}}));
   ASSERT_EQ(rig.boxes.shown.size(), 2u);
   EXPECT_EQ(rig.boxes.shown[0].style, platform::BoxStyle::Error);
-  EXPECT_EQ(rig.boxes.shown[0].title, "Possible attack on Ad-aware detected");
+  EXPECT_EQ(rig.boxes.shown[0].title, ui::text::kAttackTitle);
   EXPECT_EQ(rig.boxes.shown[1].style, platform::BoxStyle::Error);
-  EXPECT_EQ(rig.boxes.shown[1].title, "Ad-aware file deleted!");
+  EXPECT_EQ(rig.boxes.shown[1].title, ui::text::kDeletionTitle);
 }
 
 TEST(EventList, ClearEmptiesAndKeepsTheWindowOpen) {

@@ -43,7 +43,7 @@ struct Rig {
   fake::Journal journal;
   fake::FakeFileSystem files;
   fake::FakeBoxes boxes{journal};
-  fake::FakeChooser dialog{journal};
+  fake::FakeChooser dialog{journal, ui::kDialogSettings};
   fake::FakeTimer timer{journal};
   fake::FakeFolderWatch folderWatch;
   platform::Ticker Timer1{timer, folderWatch};

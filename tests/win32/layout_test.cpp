@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "../e2e/texts.h"
 #include "platform/win32/form_window.h"
+#include "platform/win32/text.h"
 #include "ui/layout.h"
 
 namespace {
@@ -65,9 +67,8 @@ constexpr AtDpi kMadeAt{96, -11};
 // then a DPI where twips/10 rounds, then back.
 constexpr AtDpi kMovedTo[] = {{192, -21}, {144, -16}, {96, -11}};
 
-const char kLongLine[] =
-    "Ad-aware reference file deleted! It is recommended you reinstall Ad-Aware immediately to "
-    "remove whatever deleted this file!";
+// One of the longest lines the program writes.
+const std::string kLongLine = win32::Narrow(e2e::text::kReference.deletion);
 
 RECT InClient(HWND parent, HWND control) {
   RECT rect;
