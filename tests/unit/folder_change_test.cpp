@@ -46,7 +46,7 @@ TEST_F(FolderChange, BringsTheTickForwardAndThePeriodCountsFromItsEnd) {
   EXPECT_EQ(rig.listWindow.items, rig.BoxTexts());
   EXPECT_EQ(rig.journal.lines.back(), "timer.arm 30000");
   EXPECT_TRUE(rig.folderWatch.listening) << "listening again once the tick is over";
-  EXPECT_EQ(rig.Caption(), "Stop Checking!");
+  EXPECT_EQ(rig.Caption(), ui::text::kStop);
 
   rig.journal.lines.clear();
   rig.Change();
@@ -223,7 +223,7 @@ TEST_F(FolderChange, ALostWatchChecksAtOnceAndIsWatchedAgainAtTheNextTimerTick) 
   rig.RunLoop();
   ASSERT_FALSE(rig.boxes.shown.empty());
   EXPECT_EQ(rig.boxes.shown[0].text, kReferenceTexts.deletion);
-  EXPECT_EQ(rig.Caption(), "Start Checking!");
+  EXPECT_EQ(rig.Caption(), ui::text::kStart);
   EXPECT_TRUE(rig.folderWatch.folder.empty());
 
   // Lost while the files are still there: watched again by the timer's tick.
@@ -247,7 +247,7 @@ TEST_F(FolderChange, AStopWhileABoxWaitsEndsChecking) {
     if (box.text == kProgramTexts.size) rig.Click(ui::form1::Command2);
   };
   rig.Change();
-  EXPECT_EQ(rig.Caption(), "Start Checking!");
+  EXPECT_EQ(rig.Caption(), ui::text::kStart);
   EXPECT_FALSE(rig.Timer1.Enabled());
   EXPECT_FALSE(rig.timer.armed);
   EXPECT_TRUE(rig.folderWatch.folder.empty());
