@@ -19,8 +19,9 @@ class VardigoTest : public testing::Test {
     app_.WaitForText(form1::Location, files.Folder());
   }
 
-  void StartCheckingEverySecond() {
-    app_.SetText(form1::scaninterval, L"1");
+  void StartCheckingEverySecond() { StartChecking(L"1"); }
+  void StartChecking(const std::wstring& interval) {
+    app_.SetText(form1::scaninterval, interval);
     app_.Click(form1::Command2);
     app_.WaitForText(form1::Command2, text::kStop);
   }
@@ -29,9 +30,12 @@ class VardigoTest : public testing::Test {
   // probe: the read-only tag is flipped until a flip is reported (one made
   // before the baseline tick is absorbed into it), then put back and the
   // list cleared. A late first tick fails here, not in the scenario.
-  void CheckingWithBaselines(const FixtureFolder& files) {
+  void CheckingWithBaselines(const FixtureFolder& files, const std::wstring& interval = L"1") {
     ChooseProgram(files);
-    StartCheckingEverySecond();
+    StartChecking(interval);
+    TakeBaselines(files);
+  }
+  void TakeBaselines(const FixtureFolder& files) {
     bool readOnly = false;
     for (int flip = 0;; ++flip) {
       if (flip == 4) Fail(L"no probe change was reported: the baseline tick did not come");
@@ -340,6 +344,67 @@ TEST_F(Checking, AnUnreadableFolderIsToldOnceThenChangesMadeMeanwhileAreReported
                           text::kReference.size, text::kReference.creation,
                           text::kReference.modified});
   app_.ExpectNoBoxFor(kQuiet);
+}
+
+// At an interval of 30 s only the folder's change notification can tell a
+// change within the few seconds each wait here allows.
+class Notified : public VardigoTest {
+ protected:
+  void SetUp() override { CheckingWithBaselines(files_, L"30"); }
+};
+
+TEST_F(Notified, AChangeIsToldLongBeforeTheTimerCouldTellIt) {
+  ReplaceWith(files_.Reference(), 333, kChangedStamp);
+  EXPECT_EQ(app_.AnswerBox(kAttack, 5s), kReferenceSize);
+  EXPECT_EQ(app_.AnswerBox(kAttack, 5s), kReferenceCreation);
+  EXPECT_EQ(app_.AnswerBox(kAttack, 5s), kReferenceModified);
+  app_.WaitForEventLines({kReferenceSize, kReferenceCreation, kReferenceModified});
+  app_.ExpectNoBoxFor(kQuiet);
+}
+
+TEST_F(Notified, AReadOnlyFlagSetAndClearedAfter200MsIsToldTwice) {
+  SetReadOnly(files_.Program(), true);
+  Sleep(200);
+  SetReadOnly(files_.Program(), false);
+  EXPECT_EQ(app_.AnswerBox(kAttack, 5s), kProgramReadOnlyAdded);
+  EXPECT_EQ(app_.AnswerBox(kAttack, 5s), kProgramReadOnlyRemoved);
+  app_.WaitForEventLines({kProgramReadOnlyAdded, kProgramReadOnlyRemoved});
+  app_.ExpectNoBoxFor(kQuiet);
+}
+
+TEST_F(Notified, ADeletionStopsAtOnce) {
+  Remove(files_.Reference());
+  EXPECT_EQ(app_.AnswerBox(kDeleted, 5s), kReferenceDeleted);
+  EXPECT_EQ(app_.AnswerBox(kStoppedTitle), kStopped);
+  EXPECT_EQ(app_.Text(form1::Command2), kStart);
+  app_.ExpectNoBoxFor(kQuiet);
+}
+
+TEST_F(Notified, ChangeLocationTellsChangesInTheNewFolderOnly) {
+  app_.Click(form1::Command4);
+  ChooseProgram(otherFiles_);
+  TakeBaselines(otherFiles_);
+
+  ReplaceWith(files_.Reference(), 333, kChangedStamp);
+  app_.ExpectNoBoxFor(kQuiet);
+  ReplaceWith(otherFiles_.Reference(), 333, kChangedStamp);
+  EXPECT_EQ(app_.AnswerBox(kAttack, 5s), kReferenceSize);
+  EXPECT_EQ(app_.AnswerBox(kAttack, 5s), kReferenceCreation);
+  EXPECT_EQ(app_.AnswerBox(kAttack, 5s), kReferenceModified);
+}
+
+TEST_F(Notified, AStopPostedWhileABoxWaitsEndsChecking) {
+  SetReadOnly(files_.Program(), true);
+  Box added = app_.WaitForBox(kAttack, 5s);
+  // The window is disabled under the box; another program can still post
+  // the button's command.
+  app_.PostToMain(WM_COMMAND, MAKEWPARAM(form1::Command2, BN_CLICKED),
+                  reinterpret_cast<LPARAM>(app_.Control(form1::Command2)));
+  app_.WaitForText(form1::Command2, kStart);
+  app_.Answer(added);
+  SetReadOnly(files_.Program(), false);
+  app_.ExpectNoBoxFor(kQuiet);
+  EXPECT_EQ(app_.Text(form1::Command2), kStart);
 }
 
 }  // namespace
