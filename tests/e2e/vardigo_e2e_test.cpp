@@ -355,10 +355,10 @@ class Notified : public VardigoTest {
 
 TEST_F(Notified, AChangeIsToldLongBeforeTheTimerCouldTellIt) {
   ReplaceWith(files_.Reference(), 333, kChangedStamp);
-  EXPECT_EQ(app_.AnswerBox(kAttack, 5s), kReferenceSize);
-  EXPECT_EQ(app_.AnswerBox(kAttack, 5s), kReferenceCreation);
-  EXPECT_EQ(app_.AnswerBox(kAttack, 5s), kReferenceModified);
-  app_.WaitForEventLines({kReferenceSize, kReferenceCreation, kReferenceModified});
+  EXPECT_EQ(app_.AnswerBox(text::kAttackTitle, 5s), text::kReference.size);
+  EXPECT_EQ(app_.AnswerBox(text::kAttackTitle, 5s), text::kReference.creation);
+  EXPECT_EQ(app_.AnswerBox(text::kAttackTitle, 5s), text::kReference.modified);
+  app_.WaitForEventLines({text::kReference.size, text::kReference.creation, text::kReference.modified});
   app_.ExpectNoBoxFor(kQuiet);
 }
 
@@ -366,17 +366,17 @@ TEST_F(Notified, AReadOnlyFlagSetAndClearedAfter200MsIsToldTwice) {
   SetReadOnly(files_.Program(), true);
   Sleep(200);
   SetReadOnly(files_.Program(), false);
-  EXPECT_EQ(app_.AnswerBox(kAttack, 5s), kProgramReadOnlyAdded);
-  EXPECT_EQ(app_.AnswerBox(kAttack, 5s), kProgramReadOnlyRemoved);
-  app_.WaitForEventLines({kProgramReadOnlyAdded, kProgramReadOnlyRemoved});
+  EXPECT_EQ(app_.AnswerBox(text::kAttackTitle, 5s), text::kProgram.readOnlyAdded);
+  EXPECT_EQ(app_.AnswerBox(text::kAttackTitle, 5s), text::kProgram.readOnlyRemoved);
+  app_.WaitForEventLines({text::kProgram.readOnlyAdded, text::kProgram.readOnlyRemoved});
   app_.ExpectNoBoxFor(kQuiet);
 }
 
 TEST_F(Notified, ADeletionStopsAtOnce) {
   Remove(files_.Reference());
-  EXPECT_EQ(app_.AnswerBox(kDeleted, 5s), kReferenceDeleted);
-  EXPECT_EQ(app_.AnswerBox(kStoppedTitle), kStopped);
-  EXPECT_EQ(app_.Text(form1::Command2), kStart);
+  EXPECT_EQ(app_.AnswerBox(text::kDeletionTitle, 5s), text::kReference.deletion);
+  EXPECT_EQ(app_.AnswerBox(text::kStoppedTitle), text::kStopped);
+  EXPECT_EQ(app_.Text(form1::Command2), text::kStart);
   app_.ExpectNoBoxFor(kQuiet);
 }
 
@@ -388,23 +388,23 @@ TEST_F(Notified, ChangeLocationTellsChangesInTheNewFolderOnly) {
   ReplaceWith(files_.Reference(), 333, kChangedStamp);
   app_.ExpectNoBoxFor(kQuiet);
   ReplaceWith(otherFiles_.Reference(), 333, kChangedStamp);
-  EXPECT_EQ(app_.AnswerBox(kAttack, 5s), kReferenceSize);
-  EXPECT_EQ(app_.AnswerBox(kAttack, 5s), kReferenceCreation);
-  EXPECT_EQ(app_.AnswerBox(kAttack, 5s), kReferenceModified);
+  EXPECT_EQ(app_.AnswerBox(text::kAttackTitle, 5s), text::kReference.size);
+  EXPECT_EQ(app_.AnswerBox(text::kAttackTitle, 5s), text::kReference.creation);
+  EXPECT_EQ(app_.AnswerBox(text::kAttackTitle, 5s), text::kReference.modified);
 }
 
 TEST_F(Notified, AStopPostedWhileABoxWaitsEndsChecking) {
   SetReadOnly(files_.Program(), true);
-  Box added = app_.WaitForBox(kAttack, 5s);
+  Box added = app_.WaitForBox(text::kAttackTitle, 5s);
   // The window is disabled under the box; another program can still post
   // the button's command.
   app_.PostToMain(WM_COMMAND, MAKEWPARAM(form1::Command2, BN_CLICKED),
                   reinterpret_cast<LPARAM>(app_.Control(form1::Command2)));
-  app_.WaitForText(form1::Command2, kStart);
+  app_.WaitForText(form1::Command2, text::kStart);
   app_.Answer(added);
   SetReadOnly(files_.Program(), false);
   app_.ExpectNoBoxFor(kQuiet);
-  EXPECT_EQ(app_.Text(form1::Command2), kStart);
+  EXPECT_EQ(app_.Text(form1::Command2), text::kStart);
 }
 
 }  // namespace
