@@ -19,6 +19,9 @@ struct ControlSpec {
   std::string_view text;
   bool link = false;      // blue, underlined, centred, clickable
   bool readOnly = false;  // text boxes only
+  // What a screen reader announces, where the text shown is not the
+  // control's name (a text box shows its value, a list box nothing).
+  std::string_view name = {};
 };
 
 struct FormSpec {
@@ -26,6 +29,13 @@ struct FormSpec {
   int clientWidth, clientHeight;  // twips
   bool toolWindow;
   std::span<const ControlSpec> controls;
+  // A fixed white background; without it the window takes the system's
+  // window colours.
+  bool whiteBackground = false;
+  // The buttons Enter and Esc press, 0 for none. Enter on a focused button
+  // presses that one.
+  int defaultButton = 0;
+  int cancelButton = 0;
 };
 
 enum class WindowState { Normal, Minimized };
@@ -43,6 +53,8 @@ class FormEvents {
     (void)twipsPerPixel;
   }
   virtual void OnShellRestart() {}
+  // The user logs off or the system shuts down.
+  virtual void OnEndSession() {}
 };
 
 // The main window: always loaded while the process lives.

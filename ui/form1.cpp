@@ -65,6 +65,10 @@ void Form1::OnCloseBox() {
   s_.process.End();
 }
 
+// Logging off or shutting down is an end like any other: the shell is not
+// left to find a dead icon.
+void Form1::OnEndSession() { OnCloseBox(); }
+
 bool Form1::Box(std::string_view text, BoxStyle style, std::string_view title) {
   platform::Waiting waiting(s_.Timer1);
   return s_.boxes.Show(text, style, title);

@@ -44,6 +44,7 @@ class Form1 : public platform::FormEvents, public platform::TickTarget, public e
   void OnPointerMove(double xTwips, double twipsPerPixel) override;
   void OnTick() override;
   void OnShellRestart() override;
+  void OnEndSession() override;
 
   bool ReportAttack(std::string_view text) override;
   bool ReportDeletion(std::string_view text) override;

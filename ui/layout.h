@@ -7,7 +7,8 @@
 
 namespace vardigo::ui {
 
-// Control ids start above IDOK/IDCANCEL so Enter and Esc press nothing.
+// Control ids start above IDOK/IDCANCEL, which Enter and Esc send: those
+// press a form's default and cancel buttons, never a control by its id.
 // Each beside the caption it shows at start-up.
 namespace form1 {
 enum : int {
@@ -37,6 +38,8 @@ extern const platform::ChooserSettings kDialogSettings;
 
 namespace text {
 inline constexpr std::string_view kStart = "Start Checking!";
+inline constexpr std::string_view kEventsHeading =
+    "List of Malicious or Potentially Malicious Events:";
 inline constexpr std::string_view kStop = "Stop Checking!";
 inline constexpr std::string_view kAttackTitle = "Possible attack on Ad-aware detected";
 inline constexpr std::string_view kDeletionTitle = "Ad-aware file deleted!";

@@ -8,6 +8,29 @@
 
 namespace vardigo::win32 {
 
+namespace {
+
+// The dialog that waits is the one the others' modal loops left enabled.
+BOOL CALLBACK FindWaitingDialog(HWND window, LPARAM found) {
+  wchar_t cls[16] = {};
+  GetClassNameW(window, cls, 16);
+  if (lstrcmpW(cls, L"#32770") != 0 || !IsWindowVisible(window) || !IsWindowEnabled(window)) {
+    return TRUE;
+  }
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+}  // namespace
+
+void BringWaitingDialogForward() {
+  HWND dialog = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), &FindWaitingDialog, reinterpret_cast<LPARAM>(&dialog));
+  if (!dialog) return;
+  SetWindowPos(dialog, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetForegroundWindow(dialog);
+}
+
 bool Win32MessageBoxes::Show(std::string_view text, platform::BoxStyle style,
                              std::string_view title) {
   const std::wstring caption = Widen(platform::BoxTitle(title));

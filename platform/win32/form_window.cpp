@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/win32/dialogs.h"
 #include "platform/win32/text.h"
 
 namespace vardigo::win32 {
@@ -12,6 +13,9 @@ namespace {
 
 constexpr UINT_PTR kTimerId = 1;
 constexpr UINT_PTR kSettleTimerId = 2;
+// Posted to ourselves: bring the dialog that waits back to the front once the
+// show or raise under way is over.
+constexpr UINT kRaiseWaitingDialog = WM_APP + 1;
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 
 // Broadcast by a new shell; registered once for the process.
@@ -80,10 +84,11 @@ LayoutWindow::LayoutWindow(HINSTANCE instance, const platform::FormSpec& spec,
   wc.hIcon = icon;
   wc.hIconSm = icon;
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  white_ = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  wc.hbrBackground =
+      spec.whiteBackground ? white_ : reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
   wc.lpszClassName = className;
   RegisterClassExW(&wc);
-  white_ = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
 }
 
 LayoutWindow::~LayoutWindow() {
@@ -102,6 +107,13 @@ void LayoutWindow::Create() {
   if (!hwnd_) return;
   dpi_ = WindowDpi(hwnd_);
   CreateControls();
+  lastFocus_ = nullptr;
+  for (const auto& [id, control] : controls_) {
+    if (GetWindowLongW(control, GWL_STYLE) & WS_TABSTOP) {
+      lastFocus_ = control;
+      break;
+    }
+  }
 
   const RECT frame = FrameAround(Px(spec_.clientWidth), Px(spec_.clientHeight), exStyle, dpi_);
   const int width = frame.right - frame.left;
@@ -125,6 +137,8 @@ HWND LayoutWindow::Control(int id) const {
 void LayoutWindow::Destroy() {
   if (!hwnd_) return;
   controls_.clear();
+  lastFocus_ = nullptr;
+  raisePosted_ = false;
   ready_ = false;
   HWND hwnd = hwnd_;
   hwnd_ = nullptr;
@@ -136,29 +150,46 @@ void LayoutWindow::CreateControls() {
     const wchar_t* cls = L"STATIC";
     DWORD style = WS_CHILD | WS_VISIBLE;
     DWORD exStyle = 0;
+    std::string_view text = c.text;
     switch (c.kind) {
       case platform::ControlKind::Label:
-        // A plain label never wraps: see LayOutControls.
-        style |= c.link ? (SS_CENTER | SS_NOTIFY) : (SS_LEFT | SS_LEFTNOWORDWRAP);
+        if (c.link) {
+          // A button drawn as the link: Tab reaches it, Space and Enter press it.
+          cls = L"BUTTON";
+          style |= WS_TABSTOP | BS_OWNERDRAW;
+        } else {
+          // A plain label never wraps: see LayOutControls.
+          style |= SS_LEFT | SS_LEFTNOWORDWRAP;
+        }
         break;
       case platform::ControlKind::TextBox:
         cls = L"EDIT";
         style |= WS_TABSTOP | ES_AUTOHSCROLL | (c.readOnly ? ES_READONLY : 0);
         exStyle = WS_EX_CLIENTEDGE;
+        // A screen reader names a text box by the label just before it in
+        // z-order; this one shows none, so it gets a hidden one.
+        if (!c.name.empty()) {
+          CreateWindowExW(0, L"STATIC", Widen(c.name).c_str(), WS_CHILD | SS_LEFT | SS_NOPREFIX, 0,
+                          0, 0, 0, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(-1)),
+                          instance_, nullptr);
+        }
         break;
       case platform::ControlKind::Button:
         cls = L"BUTTON";
-        style |= WS_TABSTOP | BS_PUSHBUTTON | BS_MULTILINE;
+        style |= WS_TABSTOP | BS_MULTILINE |
+                 (c.id == spec_.defaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
         break;
       case platform::ControlKind::ListBox:
         cls = L"LISTBOX";
         style |= WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY;
         exStyle = WS_EX_CLIENTEDGE;
+        // A list box draws no text of its own; its text is its name.
+        if (!c.name.empty()) text = c.name;
         break;
     }
     controls_.emplace_back(
         c.id,
-        CreateWindowExW(exStyle, cls, Widen(c.text).c_str(), style, 0, 0, 0, 0, hwnd_,
+        CreateWindowExW(exStyle, cls, Widen(text).c_str(), style, 0, 0, 0, 0, hwnd_,
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance_, nullptr));
   }
   ApplyDpi();
@@ -283,16 +314,52 @@ LRESULT CALLBACK LayoutWindow::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 LRESULT LayoutWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_COMMAND: {
-      const int id = LOWORD(wp);
+      if (HIWORD(wp) != BN_CLICKED) return 0;
+      int id = LOWORD(wp);
+      // Enter and Esc, from the dialog manager: Enter presses the focused
+      // button, else the default one; Esc the cancel button.
+      if (id == IDOK) id = Pressable(GetFocus()) ? GetDlgCtrlID(GetFocus()) : spec_.defaultButton;
+      if (id == IDCANCEL) id = spec_.cancelButton;
       const auto* control = FindControl(spec_, id);
-      // BN_CLICKED and STN_CLICKED are both 0; IDOK and IDCANCEL from the
-      // dialog manager name no control and press nothing.
-      if (control && HIWORD(wp) == BN_CLICKED &&
-          (control->kind == platform::ControlKind::Button || control->link)) {
+      if (control && (control->kind == platform::ControlKind::Button || control->link)) {
         events_->OnClick(id);
       }
       return 0;
     }
+    case WM_DRAWITEM: {
+      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
+      const auto* control = FindControl(spec_, static_cast<int>(item->CtlID));
+      if (!control || !control->link) break;
+      DrawLink(*item, *control);
+      return TRUE;
+    }
+    case WM_ACTIVATE:
+      if (LOWORD(wp) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus && IsChild(hwnd_, focus)) lastFocus_ = focus;
+      } else if (!IsWindowEnabled(hwnd_)) {
+        RaiseWaitingDialog();  // a modal dialog of ours waits: it keeps the front
+      } else if (!HIWORD(wp)) {
+        SetFocus(lastFocus_ ? lastFocus_ : hwnd_);
+      }
+      return 0;
+    case WM_SETFOCUS:
+      if (lastFocus_) SetFocus(lastFocus_);
+      return 0;
+    case WM_WINDOWPOSCHANGED: {
+      const auto* pos = reinterpret_cast<const WINDOWPOS*>(lp);
+      if (!IsWindowEnabled(hwnd_) && (pos->flags & SWP_SHOWWINDOW || !(pos->flags & SWP_NOZORDER))) {
+        RaiseWaitingDialog();
+      }
+      break;
+    }
+    case kRaiseWaitingDialog:
+      raisePosted_ = false;
+      BringWaitingDialogForward();
+      return 0;
+    case WM_ENDSESSION:
+      if (wp) events_->OnEndSession();
+      return 0;
     case WM_CLOSE:
       events_->OnCloseBox();
       return 0;
@@ -317,9 +384,16 @@ LRESULT LayoutWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       HDC dc = reinterpret_cast<HDC>(wp);
       const auto* control = FindControl(spec_, GetDlgCtrlID(reinterpret_cast<HWND>(lp)));
       if (!control || control->kind != platform::ControlKind::Label) break;
-      SetBkColor(dc, RGB(255, 255, 255));
-      SetTextColor(dc, control->link ? RGB(0, 0, 255) : GetSysColor(COLOR_WINDOWTEXT));
-      return reinterpret_cast<LRESULT>(white_);
+      // Text and background as a pair: dark on the fixed white, the system's
+      // window text on the system's window colour.
+      if (spec_.whiteBackground) {
+        SetBkColor(dc, RGB(255, 255, 255));
+        SetTextColor(dc, RGB(0, 0, 0));
+        return reinterpret_cast<LRESULT>(white_);
+      }
+      SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+      SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
     }
     case WM_SETCURSOR: {
       const auto* control = FindControl(spec_, GetDlgCtrlID(reinterpret_cast<HWND>(wp)));
@@ -337,6 +411,41 @@ LRESULT LayoutWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       break;
   }
   return DefWindowProcW(hwnd_, msg, wp, lp);
+}
+
+bool LayoutWindow::Pressable(HWND control) const {
+  if (!control || GetParent(control) != hwnd_) return false;
+  const auto* spec = FindControl(spec_, GetDlgCtrlID(control));
+  return spec && (spec->kind == platform::ControlKind::Button || spec->link);
+}
+
+// As the label was laid out: blue, underlined, centred on white; the focus
+// rectangle only while the keyboard is in use.
+void LayoutWindow::DrawLink(const DRAWITEMSTRUCT& item, const platform::ControlSpec& control) {
+  HDC dc = item.hDC;
+  RECT rect = item.rcItem;
+  FillRect(dc, &rect, white_);
+  const std::wstring text = Widen(control.text);
+  HGDIOBJ old = SelectObject(dc, linkFont_);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(0, 0, 255));
+  constexpr UINT kFormat = DT_CENTER | DT_TOP | DT_WORDBREAK | DT_NOPREFIX;
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, kFormat);
+  if ((item.itemState & ODS_FOCUS) && !(item.itemState & ODS_NOFOCUSRECT)) {
+    RECT bounds = item.rcItem;
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds, kFormat | DT_CALCRECT);
+    const int shift = ((item.rcItem.right - item.rcItem.left) - (bounds.right - bounds.left)) / 2;
+    OffsetRect(&bounds, shift, 0);
+    IntersectRect(&bounds, &bounds, &item.rcItem);
+    SetTextColor(dc, RGB(0, 0, 0));
+    DrawFocusRect(dc, &bounds);
+  }
+  SelectObject(dc, old);
+}
+
+void LayoutWindow::RaiseWaitingDialog() {
+  if (raisePosted_) return;
+  raisePosted_ = PostMessageW(hwnd_, kRaiseWaitingDialog, 0, 0) != FALSE;
 }
 
 Win32MainWindow::Win32MainWindow(HINSTANCE instance, const platform::FormSpec& spec, HICON icon)

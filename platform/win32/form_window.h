@@ -50,6 +50,12 @@ class LayoutWindow {
   // The list box's horizontal scroll range, measured again in today's font.
   void MeasureItems();
   int TextWidth(const std::wstring& text) const;
+  // A button or the link of this window: what Enter presses when it has the focus.
+  bool Pressable(HWND control) const;
+  void DrawLink(const DRAWITEMSTRUCT& item, const platform::ControlSpec& control);
+  // While a modal dialog of ours waits, our windows are disabled; one of them
+  // shown, raised or activated hands the front back to the dialog.
+  void RaiseWaitingDialog();
   int ItemWidth(const std::wstring& text) const { return TextWidth(text) + Px(90); }
   int Px(int twips) const { return MulDiv(twips, dpi_, 1440); }
 
@@ -59,6 +65,8 @@ class LayoutWindow {
   platform::TickEvents* tickEvents_ = nullptr;
   const wchar_t* className_;
   HWND hwnd_ = nullptr;
+  HWND lastFocus_ = nullptr;  // given back when the window is active again
+  bool raisePosted_ = false;
   std::vector<std::pair<int, HWND>> controls_;  // id and window, as created
   int dpi_ = 96;
   int fontDpi_ = 0;  // the DPI font_ and linkFont_ were made for

@@ -118,6 +118,26 @@ TEST(Handlers, CloseRemovesTheIconUnloadsTheListAndEnds) {
   EXPECT_EQ(rig.journal.lines, (Lines{"tray.delete", "list.unload", "process.end"}));
 }
 
+// Logging off ends the program the way its close box does, from the desktop
+// and from the notification area alike.
+TEST(Handlers, EndOfSessionRemovesTheIconUnloadsTheListAndEnds) {
+  for (const bool inTray : {false, true}) {
+    SCOPED_TRACE(inTray ? "in the tray" : "on the desktop");
+    Rig rig;
+    rig.LoadWith();
+    rig.form2.Append("x");
+    if (inTray) rig.Click(ui::form1::Command1);
+    ASSERT_EQ(rig.tray.iconPresent, inTray);
+    rig.journal.lines.clear();
+    EXPECT_THROW(rig.form1.OnEndSession(), fake::ProcessEnded);
+    EXPECT_EQ(rig.journal.lines, (Lines{"tray.delete", "list.unload", "process.end"}));
+    EXPECT_FALSE(rig.tray.iconPresent);
+    ASSERT_FALSE(rig.tray.calls.empty());
+    EXPECT_EQ(rig.tray.calls.back().second.hWnd, rig.window.WindowHandle());
+    EXPECT_EQ(rig.tray.calls.back().second.uID, 1u);
+  }
+}
+
 TEST(Handlers, ChangeLocationRestartsTheLoadSequenceAndLeavesTheTickerAlone) {
   Rig rig;
   rig.PutBothFiles();

@@ -77,10 +77,11 @@ RECT InClient(HWND parent, HWND control) {
   return rect;
 }
 
-std::size_t ChildCount(HWND window) {
+// Hidden labels that only name a control for screen readers are not counted.
+std::size_t VisibleChildCount(HWND window) {
   std::size_t count = 0;
   for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    ++count;
+    if (GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE) ++count;
   }
   return count;
 }
@@ -100,7 +101,7 @@ void ExpectLaidOut(HWND window, const Drawn& drawn, const AtDpi& at) {
   ASSERT_TRUE(GetClientRect(window, &client));
   EXPECT_EQ(client.right, px(drawn.clientWidth)) << "client width";
   EXPECT_EQ(client.bottom, px(drawn.clientHeight)) << "client height";
-  EXPECT_EQ(ChildCount(window), drawn.controls.size());
+  EXPECT_EQ(VisibleChildCount(window), drawn.controls.size());
 
   for (const Placed& c : drawn.controls) {
     SCOPED_TRACE(c.name);

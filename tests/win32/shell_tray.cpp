@@ -163,4 +163,48 @@ void Click(const Spot& icon) {
   PostMessageW(icon.window, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
 }
 
+StandIn::StandIn() {
+  HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  thread_ = std::thread([this, ready] {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = &StandIn::Proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"Shell_TrayWnd";
+    RegisterClassW(&wc);
+    // Topmost, as the shell's own: found first among topmost windows.
+    window_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, L"Shell_TrayWnd", L"", WS_POPUP, 0, 0,
+                              0, 0, nullptr, nullptr, wc.hInstance, nullptr);
+    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    threadId_ = GetCurrentThreadId();
+    SetEvent(ready);
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+    DestroyWindow(window_);
+  });
+  WaitForSingleObject(ready, 10000);
+  CloseHandle(ready);
+}
+
+StandIn::~StandIn() {
+  PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
+  thread_.join();
+}
+
+std::vector<StandIn::Record> StandIn::Records() const {
+  std::lock_guard lock(mutex_);
+  return records_;
+}
+
+LRESULT CALLBACK StandIn::Proc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
+  auto* self = reinterpret_cast<StandIn*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (message != WM_COPYDATA || !self) return DefWindowProcW(window, message, wp, lp);
+  const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lp);
+  if (data->cbData < 2 * sizeof(DWORD)) return FALSE;
+  const auto* fields = static_cast<const DWORD*>(data->lpData);
+  std::lock_guard lock(self->mutex_);
+  self->records_.push_back({static_cast<DWORD>(data->dwData),
+                            reinterpret_cast<HWND>(static_cast<ULONG_PTR>(fields[0])), fields[1]});
+  return TRUE;
+}
+
 }  // namespace shell_tray

@@ -5,8 +5,10 @@
 // explorer of the virtual desktop; its tray window is Shell_TrayWnd.
 #include <windows.h>
 
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace shell_tray {
@@ -45,5 +47,34 @@ COLORREF ColourAt(const Spot& icon);
 
 // A press and release of the left button at the centre of the icon.
 void Click(const Spot& icon);
+
+// A notification area of our own, in front of the shell's: Shell_NotifyIcon
+// hands its record to the first Shell_TrayWnd it finds, so while this lives
+// every record comes here and is written down instead. Wine's shell32 sends it
+// as WM_COPYDATA, the message in dwData, the owner and id first in the data.
+class StandIn {
+ public:
+  struct Record {
+    DWORD message;  // NIM_ADD, NIM_MODIFY, NIM_DELETE
+    HWND owner;
+    UINT id;
+  };
+
+  StandIn();  // returns once the window takes records
+  ~StandIn();
+  StandIn(const StandIn&) = delete;
+  StandIn& operator=(const StandIn&) = delete;
+
+  std::vector<Record> Records() const;
+
+ private:
+  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wp, LPARAM lp);
+
+  mutable std::mutex mutex_;
+  std::vector<Record> records_;
+  HWND window_ = nullptr;
+  DWORD threadId_ = 0;
+  std::thread thread_;
+};
 
 }  // namespace shell_tray

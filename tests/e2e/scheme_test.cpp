@@ -1,0 +1,151 @@
+// Vardigo under a dark high-contrast colour scheme, read back from the
+// screen's pixels: every label, box and button, the event list's heading and
+// its lines stand out from what they are drawn on. The scheme is the prefix's
+// for every program, so this runs alone and puts the old one back.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "driver.h"
+#include "screen_keys.h"
+
+namespace e2e {
+namespace {
+
+// White text on black, as in Windows' "High Contrast Black".
+const std::pair<const wchar_t*, const wchar_t*> kDarkScheme[] = {
+    {L"Window", L"0 0 0"},           {L"WindowText", L"255 255 255"},
+    {L"ButtonFace", L"0 0 0"},       {L"ButtonText", L"255 255 255"},
+    {L"ButtonHilight", L"255 255 255"}, {L"ButtonLight", L"255 255 255"},
+    {L"ButtonShadow", L"128 128 128"}, {L"ButtonDkShadow", L"255 255 255"},
+    {L"GrayText", L"0 255 0"},       {L"Hilight", L"0 0 255"},
+    {L"HilightText", L"255 255 255"}, {L"Menu", L"0 0 0"},
+    {L"MenuText", L"255 255 255"},   {L"InfoWindow", L"0 0 0"},
+    {L"InfoText", L"255 255 255"},   {L"ActiveTitle", L"0 0 128"},
+    {L"TitleText", L"255 255 255"},  {L"InactiveTitle", L"0 128 0"},
+    {L"InactiveTitleText", L"255 255 255"}, {L"WindowFrame", L"255 255 255"},
+    {L"Scrollbar", L"0 0 0"},        {L"AppWorkSpace", L"0 0 0"},
+};
+constexpr wchar_t kColours[] = L"Control Panel\\Colors";
+
+// The scheme every program started from now on reads; the old values come
+// back on the way out, however the test ends.
+class SchemeInForce {
+ public:
+  SchemeInForce() {
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, kColours, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr,
+                        &key_, nullptr) != ERROR_SUCCESS) {
+      Fail(L"cannot open HKCU\\Control Panel\\Colors");
+    }
+    for (const auto& [name, value] : kDarkScheme) {
+      wchar_t old[64] = {};
+      DWORD size = sizeof old - sizeof(wchar_t);
+      DWORD type = 0;
+      const bool had = RegQueryValueExW(key_, name, nullptr, &type, reinterpret_cast<BYTE*>(old),
+                                        &size) == ERROR_SUCCESS && type == REG_SZ;
+      saved_.emplace_back(name, had ? std::optional<std::wstring>(old) : std::nullopt);
+      Set(name, value);
+    }
+  }
+  ~SchemeInForce() {
+    for (const auto& [name, old] : saved_) {
+      if (old) {
+        Set(name.c_str(), old->c_str());
+      } else {
+        RegDeleteValueW(key_, name.c_str());
+      }
+    }
+    RegCloseKey(key_);
+  }
+  SchemeInForce(const SchemeInForce&) = delete;
+  SchemeInForce& operator=(const SchemeInForce&) = delete;
+
+ private:
+  void Set(const wchar_t* name, const wchar_t* value) {
+    RegSetValueExW(key_, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
+                   static_cast<DWORD>((lstrlenW(value) + 1) * sizeof(wchar_t)));
+  }
+
+  HKEY key_ = nullptr;
+  std::vector<std::pair<std::wstring, std::optional<std::wstring>>> saved_;
+};
+
+struct Region {
+  const char* name;
+  HWND control;
+  int inset;  // past borders and frames, which contrast whatever the text does
+  // The background the layout fixes, or none where the scheme's is due.
+  std::optional<COLORREF> background;
+};
+
+std::string Hex(COLORREF c) {
+  char text[8];
+  snprintf(text, sizeof text, "%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c));
+  return text;
+}
+
+// Each region's text stands out: waited for, since painting takes a moment,
+// and then told as it reads.
+void ExpectReadable(const std::vector<Region>& regions) {
+  for (const Region& r : regions) {
+    SCOPED_TRACE(r.name);
+    Legibility seen;
+    const auto readable = [&] {
+      seen = Read(Capture(ClientOnScreen(r.control, r.inset)));
+      return seen.inkPixels >= 12 && (!r.background || seen.background == *r.background);
+    };
+    const auto end = GetTickCount() + 5000;
+    while (!readable() && GetTickCount() < end) Sleep(50);
+    EXPECT_GE(seen.inkPixels, 12) << "no text stands out from background " << Hex(seen.background)
+                                  << " (best contrast " << seen.bestContrast << ")";
+    EXPECT_GE(seen.bestContrast, 7.0);
+    if (r.background) {
+      EXPECT_EQ(Hex(seen.background), Hex(*r.background));
+    }
+  }
+}
+
+TEST(DarkScheme, EveryTextReadsOnWhatItIsDrawnOn) {
+  SchemeInForce scheme;
+  // The reference file is missing, so the first tick stops with a line.
+  FixtureFolder files(1000, 200);
+  Remove(files.Reference());
+  Vardigo app;
+  app.Choose(files.Program());
+  app.WaitForText(main_id::Location, files.Folder());
+  ASSERT_TRUE(SetForegroundWindow(app.Main()));
+
+  constexpr COLORREF kWhite = RGB(255, 255, 255);
+  constexpr COLORREF kBlack = RGB(0, 0, 0);
+  ExpectReadable({
+      {"Location", app.Control(main_id::Location), 2, std::nullopt},
+      {"Change Location", app.Control(main_id::ChangeLocation), 3, std::nullopt},
+      {"Interval to Scan (seconds):", app.Control(main_id::IntervalLabel), 0, kWhite},
+      {"interval box", app.Control(main_id::Interval), 2, std::nullopt},
+      {"Disclaimer", app.Control(main_id::Disclaimer), 0, kWhite},
+      {"Start Checking!", app.Control(main_id::StartStop), 3, std::nullopt},
+      {"List of Events", app.Control(main_id::ListOfEvents), 3, std::nullopt},
+      {"Minimize into the System Tray", app.Control(main_id::Minimize), 3, std::nullopt},
+  });
+
+  app.SetText(main_id::Interval, L"1");
+  app.Click(main_id::StartStop);
+  app.AnswerBox(L"Ad-aware file deleted!");
+  app.AnswerBox(L"Vardigo stopped...");
+  WaitUntil([&] { return IsVisible(app.Events()) && app.EventLines().size() == 1; }, kWindowWait,
+            L"the event list with the deletion's line");
+  ASSERT_TRUE(SetForegroundWindow(app.Events()));
+  // The event list fixes no colours: the scheme's window colour throughout.
+  ExpectReadable({
+      {"event list heading", app.EventsControl(events_id::Label), 0, kBlack},
+      {"event list lines", app.EventsControl(events_id::List), 2, kBlack},
+      {"Clear Events Listing", app.EventsControl(events_id::Clear), 4, std::nullopt},
+      {"Close", app.EventsControl(events_id::Close), 4, std::nullopt},
+  });
+}
+
+}  // namespace
+}  // namespace e2e
