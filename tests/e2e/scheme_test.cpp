@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "driver.h"
+#include "texts.h"
 #include "screen_keys.h"
 
 namespace e2e {
@@ -115,35 +116,35 @@ TEST(DarkScheme, EveryTextReadsOnWhatItIsDrawnOn) {
   Remove(files.Reference());
   Vardigo app;
   app.Choose(files.Program());
-  app.WaitForText(main_id::Location, files.Folder());
+  app.WaitForText(form1::Location, files.Folder());
   ASSERT_TRUE(SetForegroundWindow(app.Main()));
 
   constexpr COLORREF kWhite = RGB(255, 255, 255);
   constexpr COLORREF kBlack = RGB(0, 0, 0);
   ExpectReadable({
-      {"Location", app.Control(main_id::Location), 2, std::nullopt},
-      {"Change Location", app.Control(main_id::ChangeLocation), 3, std::nullopt},
-      {"Interval to Scan (seconds):", app.Control(main_id::IntervalLabel), 0, kWhite},
-      {"interval box", app.Control(main_id::Interval), 2, std::nullopt},
-      {"Disclaimer", app.Control(main_id::Disclaimer), 0, kWhite},
-      {"Start Checking!", app.Control(main_id::StartStop), 3, std::nullopt},
-      {"List of Events", app.Control(main_id::ListOfEvents), 3, std::nullopt},
-      {"Minimize into the System Tray", app.Control(main_id::Minimize), 3, std::nullopt},
+      {"Location", app.Control(form1::Location), 2, std::nullopt},
+      {"Change Location", app.Control(form1::Command4), 3, std::nullopt},
+      {"Interval to Scan (seconds):", app.Control(form1::Label1), 0, kWhite},
+      {"interval box", app.Control(form1::scaninterval), 2, std::nullopt},
+      {"Disclaimer", app.Control(form1::Label2), 0, kWhite},
+      {"Start Checking!", app.Control(form1::Command2), 3, std::nullopt},
+      {"List of Events", app.Control(form1::Command3), 3, std::nullopt},
+      {"Minimize into the System Tray", app.Control(form1::Command1), 3, std::nullopt},
   });
 
-  app.SetText(main_id::Interval, L"1");
-  app.Click(main_id::StartStop);
-  app.AnswerBox(L"Ad-aware file deleted!");
-  app.AnswerBox(L"Vardigo stopped...");
+  app.SetText(form1::scaninterval, L"1");
+  app.Click(form1::Command2);
+  app.AnswerBox(text::kDeletionTitle);
+  app.AnswerBox(text::kStoppedTitle);
   WaitUntil([&] { return IsVisible(app.Events()) && app.EventLines().size() == 1; }, kWindowWait,
             L"the event list with the deletion's line");
   ASSERT_TRUE(SetForegroundWindow(app.Events()));
   // The event list fixes no colours: the scheme's window colour throughout.
   ExpectReadable({
-      {"event list heading", app.EventsControl(events_id::Label), 0, kBlack},
-      {"event list lines", app.EventsControl(events_id::List), 2, kBlack},
-      {"Clear Events Listing", app.EventsControl(events_id::Clear), 4, std::nullopt},
-      {"Close", app.EventsControl(events_id::Close), 4, std::nullopt},
+      {"event list heading", app.EventsControl(form2::Label1), 0, kBlack},
+      {"event list lines", app.EventsControl(form2::List), 2, kBlack},
+      {"Clear Events Listing", app.EventsControl(form2::Command2), 4, std::nullopt},
+      {"Close", app.EventsControl(form2::Command1), 4, std::nullopt},
   });
 }
 

@@ -36,8 +36,8 @@ TEST(EndOfSession, TakesTheIconOutOfTheNotificationArea) {
   FixtureFolder files(1000, 200);
   Vardigo app;
   app.Choose(files.Program());
-  app.WaitForText(main_id::Location, files.Folder());
-  app.Click(main_id::Minimize);
+  app.WaitForText(form1::Location, files.Folder());
+  app.Click(form1::Command1);
   app.WaitForMainVisible(false);
   // Vardigo's icon is the one shown with a tooltip no other icon has.
   std::wstring tip;
@@ -60,9 +60,9 @@ TEST(EndOfSession, VardigoTellsTheShellToDropItsIcon) {
   FixtureFolder files(1000, 200);
   Vardigo app;
   app.Choose(files.Program());
-  app.WaitForText(main_id::Location, files.Folder());
+  app.WaitForText(form1::Location, files.Folder());
   shell_tray::StandIn shell;
-  app.Click(main_id::Minimize);
+  app.Click(form1::Command1);
   app.WaitForMainVisible(false);
   const auto told = [&](DWORD message) {
     for (const auto& r : shell.Records()) {
