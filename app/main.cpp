@@ -8,6 +8,7 @@
 #include "platform/win32/file_system.h"
 #include "platform/win32/folder_watch.h"
 #include "platform/win32/form_window.h"
+#include "platform/win32/icons.h"
 #include "platform/win32/process.h"
 #include "platform/win32/random.h"
 #include "platform/win32/tray.h"
@@ -46,10 +47,6 @@ void StartCommonControls(bool systemFolderOnly) {
   init(&controls);
 }
 
-HICON LoadAppIcon(HINSTANCE instance) {
-  return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, 32, 32, 0));
-}
-
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
@@ -57,7 +54,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   // shell32 and comdlg32 are bound on their first call (see CMakeLists.txt).
   const bool systemFolderOnly = LoadDllsFromSystemFolderOnly();
   StartCommonControls(systemFolderOnly);
-  HICON icon = LoadAppIcon(instance);
+  const win32::AppIcons icons = win32::LoadAppIcons(instance, 1);
 
   // The process's single instances.
   engine::WatchState state;
@@ -70,8 +67,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   win32::Win32Process process;
   platform::ClockRandom random(&win32::PerformanceTicks);
 
-  win32::Win32MainWindow mainWindow(instance, ui::kForm1Spec, icon);
-  win32::Win32ListWindow listWindow(instance, ui::kForm2Spec, ui::form2::List, icon);
+  win32::Win32MainWindow mainWindow(instance, ui::kForm1Spec, icons.largeIcon, icons.smallIcon);
+  win32::Win32ListWindow listWindow(instance, ui::kForm2Spec, ui::form2::List, icons.largeIcon,
+                                    icons.smallIcon);
   win32::Win32FolderWatch folderWatch;
   platform::Ticker timer1(mainWindow, folderWatch);
 

@@ -70,7 +70,7 @@ class MainWindow {
   virtual void SetState(WindowState state) = 0;
   virtual void BringToFront() = 0;  // SetForegroundWindow
   virtual Handle WindowHandle() const = 0;
-  virtual Handle IconHandle() const = 0;
+  virtual Handle IconHandle() const = 0;  // as the notification area draws it: the small one
   virtual std::string Text(int control) const = 0;
   virtual void SetText(int control, std::string_view text) = 0;
 };

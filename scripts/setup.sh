@@ -3,7 +3,7 @@
 # As root it installs them; otherwise it prints the command and stops.
 set -euo pipefail
 
-packages=(cmake g++ make libgtest-dev googletest g++-mingw-w64-i686 wine wine32:i386 fonts-wine xvfb clang libclang-rt-14-dev)
+packages=(cmake g++ make python3 libgtest-dev googletest g++-mingw-w64-i686 wine wine32:i386 fonts-wine xvfb clang libclang-rt-14-dev)
 [ "${1:-}" = "--screenshots" ] && packages+=(imagemagick)
 [ "${1:-}" = "--bench" ] && packages+=(strace)
 

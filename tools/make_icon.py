@@ -1,12 +1,17 @@
 #!/usr/bin/env python3
-# Writes Vardigo's tray/window icon: a red arrow pointer with a black outline
-# on a transparent background, as a single 32x32 16-colour .ico.
+# Writes Vardigo's window and tray icon: a red arrow pointer with a black
+# outline on a transparent background, as one .ico with two 16-colour images,
+# 32x32 and 16x16. The small one is drawn for its size: scaled down from the
+# large one, the outline breaks up.
 # Usage: python3 tools/make_icon.py app/vardigo.ico
+#        python3 tools/make_icon.py --check app/vardigo.ico   (fails if it differs)
+# The output depends on nothing but this file: rerun it and app/vardigo.ico
+# comes out byte for byte the same (tests/win32 checks that).
 import struct
 import sys
 
 # K = black outline, R = red fill, anything else = transparent.
-ARROW = """
+ARROW_32 = """
 K
 KK
 KRK
@@ -33,7 +38,27 @@ K      KRRRK
          KKK
 """.strip("\n").splitlines()
 
-SIZE = 32
+ARROW_16 = """
+K
+KK
+KRK
+KRRK
+KRRRK
+KRRRRK
+KRRRRRK
+KRRRRRRK
+KRRRRRRRK
+KRRRRRKKKK
+KRRKKRRK
+KRK KRRK
+KK   KRRK
+K    KRRK
+      KRRK
+       KK
+""".strip("\n").splitlines()
+
+# Largest first, as the 32x32 image was the file's only one before.
+IMAGES = [(32, ARROW_32), (16, ARROW_16)]
 # Standard Windows 16-colour VGA palette, as (R, G, B).
 PALETTE = [
     (0x00, 0x00, 0x00), (0x80, 0x00, 0x00), (0x00, 0x80, 0x00), (0x80, 0x80, 0x00),
@@ -44,45 +69,58 @@ PALETTE = [
 INDEX = {"K": 0, "R": 9}
 
 
-def pixels():
-    """Return SIZE x SIZE palette indices, None meaning transparent."""
-    grid = [[None] * SIZE for _ in range(SIZE)]
-    width = max(len(row) for row in ARROW)
+def pixels(size, arrow):
+    """Return size x size palette indices, None meaning transparent."""
+    grid = [[None] * size for _ in range(size)]
+    width = max(len(row) for row in arrow)
     # Centre the shape so it sits well in a notification area slot.
-    ox, oy = (SIZE - width) // 2, (SIZE - len(ARROW)) // 2
-    for y, row in enumerate(ARROW):
+    ox, oy = (size - width) // 2, (size - len(arrow)) // 2
+    for y, row in enumerate(arrow):
         for x, ch in enumerate(row):
             if ch in INDEX:
                 grid[oy + y][ox + x] = INDEX[ch]
     return grid
 
 
-def build_ico():
-    grid = pixels()
+def build_image(size, arrow):
+    grid = pixels(size, arrow)
     xor, mask = bytearray(), bytearray()
     for row in reversed(grid):  # DIBs are stored bottom-up
         idx = [0 if p is None else p for p in row]
-        xor += bytes((idx[i] << 4) | idx[i + 1] for i in range(0, SIZE, 2))
+        xor += bytes((idx[i] << 4) | idx[i + 1] for i in range(0, size, 2))
+        xor += b"\0" * (-(size // 2) % 4)  # rows pad to 4 bytes
         bits = 0
         for p in row:
             bits = (bits << 1) | (p is None)
-        mask += bits.to_bytes(SIZE // 8, "big")
-        mask += b"\0" * (-(SIZE // 8) % 4)  # rows pad to 4 bytes
-    # 32 px at 4 bpp is 16 bytes, already 4-byte aligned.
+        mask += bits.to_bytes(size // 8, "big")
+        mask += b"\0" * (-(size // 8) % 4)
     palette = b"".join(struct.pack("<BBBB", b, g, r, 0) for r, g, b in PALETTE)
-    # biHeight counts XOR and AND bitmaps together, hence 2 * SIZE.
-    header = struct.pack("<IiiHHIIiiII", 40, SIZE, 2 * SIZE, 1, 4, 0,
+    # biHeight counts XOR and AND bitmaps together, hence 2 * size.
+    header = struct.pack("<IiiHHIIiiII", 40, size, 2 * size, 1, 4, 0,
                          len(xor) + len(mask), 0, 0, 0, 0)
-    image = header + palette + bytes(xor) + bytes(mask)
-    icondir = struct.pack("<HHH", 0, 1, 1)
-    entry = struct.pack("<BBBBHHII", SIZE, SIZE, 16, 0, 1, 4, len(image), 6 + 16)
-    return icondir + entry + image
+    return header + palette + bytes(xor) + bytes(mask)
+
+
+def build_ico():
+    images = [(size, build_image(size, arrow)) for size, arrow in IMAGES]
+    out = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    for size, image in images:
+        out += struct.pack("<BBBBHHII", size, size, 16, 0, 1, 4, len(image), offset)
+        offset += len(image)
+    return out + b"".join(image for _, image in images)
 
 
 def main():
-    if len(sys.argv) != 2:
-        sys.exit("usage: make_icon.py OUTPUT.ico")
-    with open(sys.argv[1], "wb") as f:
+    args = sys.argv[1:]
+    if args[:1] == ["--check"] and len(args) == 2:
+        with open(args[1], "rb") as f:
+            if f.read() != build_ico():
+                sys.exit(f"{args[1]} is not what make_icon.py writes: rerun it and commit the result")
+        return
+    if len(args) != 1:
+        sys.exit("usage: make_icon.py [--check] OUTPUT.ico")
+    with open(args[0], "wb") as f:
         f.write(build_ico())
 
 

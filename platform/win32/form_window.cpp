@@ -75,14 +75,14 @@ const platform::ControlSpec* FindControl(const platform::FormSpec& spec, int id)
 }  // namespace
 
 LayoutWindow::LayoutWindow(HINSTANCE instance, const platform::FormSpec& spec,
-                           const wchar_t* className, HICON icon)
+                           const wchar_t* className, HICON icon, HICON smallIcon)
     : instance_(instance), spec_(spec), className_(className) {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = &LayoutWindow::Proc;
   wc.hInstance = instance;
   wc.hIcon = icon;
-  wc.hIconSm = icon;
+  wc.hIconSm = smallIcon ? smallIcon : icon;
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   white_ = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
   wc.hbrBackground =
@@ -448,8 +448,10 @@ void LayoutWindow::RaiseWaitingDialog() {
   raisePosted_ = PostMessageW(hwnd_, kRaiseWaitingDialog, 0, 0) != FALSE;
 }
 
-Win32MainWindow::Win32MainWindow(HINSTANCE instance, const platform::FormSpec& spec, HICON icon)
-    : window_(instance, spec, L"VardigoMain", icon), icon_(icon) {}
+Win32MainWindow::Win32MainWindow(HINSTANCE instance, const platform::FormSpec& spec, HICON icon,
+                                 HICON smallIcon)
+    : window_(instance, spec, L"VardigoMain", icon, smallIcon),
+      smallIcon_(smallIcon ? smallIcon : icon) {}
 
 void Win32MainWindow::Show() { ShowWindow(Hwnd(), SW_SHOW); }
 
@@ -478,7 +480,7 @@ platform::Handle Win32MainWindow::WindowHandle() const {
 }
 
 platform::Handle Win32MainWindow::IconHandle() const {
-  return reinterpret_cast<platform::Handle>(icon_);
+  return reinterpret_cast<platform::Handle>(smallIcon_);
 }
 
 void Win32MainWindow::Arm(std::uint32_t periodMs) { SetTimer(Hwnd(), kTimerId, periodMs, nullptr); }
@@ -492,8 +494,8 @@ void Win32MainWindow::DisarmSettle() { KillTimer(Hwnd(), kSettleTimerId); }
 std::int64_t Win32MainWindow::NowMs() { return static_cast<std::int64_t>(GetTickCount64()); }
 
 Win32ListWindow::Win32ListWindow(HINSTANCE instance, const platform::FormSpec& spec, int listId,
-                                 HICON icon)
-    : window_(instance, spec, L"VardigoEvents", icon), listId_(listId) {}
+                                 HICON icon, HICON smallIcon)
+    : window_(instance, spec, L"VardigoEvents", icon, smallIcon), listId_(listId) {}
 
 void Win32ListWindow::SetVisible(bool visible) {
   if (visible) {

@@ -14,8 +14,9 @@ namespace vardigo::win32 {
 
 class LayoutWindow {
  public:
+  // `smallIcon` is what Windows draws at 16 px (96 DPI); none: `icon` scaled.
   LayoutWindow(HINSTANCE instance, const platform::FormSpec& spec, const wchar_t* className,
-               HICON icon);
+               HICON icon, HICON smallIcon = nullptr);
   ~LayoutWindow();
   LayoutWindow(const LayoutWindow&) = delete;
   LayoutWindow& operator=(const LayoutWindow&) = delete;
@@ -80,7 +81,8 @@ class LayoutWindow {
 // The main window: created once, lives as long as the process.
 class Win32MainWindow final : public platform::MainWindow, public platform::TimerBackend {
  public:
-  Win32MainWindow(HINSTANCE instance, const platform::FormSpec& spec, HICON icon);
+  Win32MainWindow(HINSTANCE instance, const platform::FormSpec& spec, HICON icon,
+                  HICON smallIcon = nullptr);
   void SetEvents(platform::FormEvents* events) { window_.SetEvents(events); }
   void SetTickEvents(platform::TickEvents* events) { window_.SetTickEvents(events); }
   void Create() { window_.Create(); }
@@ -93,6 +95,8 @@ class Win32MainWindow final : public platform::MainWindow, public platform::Time
   void SetState(platform::WindowState state) override;
   void BringToFront() override;
   platform::Handle WindowHandle() const override;
+  // The small icon: the notification area draws at the small size, and a
+  // large icon scaled down there loses its outline.
   platform::Handle IconHandle() const override;
   std::string Text(int control) const override { return window_.Text(control); }
   void SetText(int control, std::string_view text) override { window_.SetText(control, text); }
@@ -105,13 +109,14 @@ class Win32MainWindow final : public platform::MainWindow, public platform::Time
 
  private:
   LayoutWindow window_;
-  HICON icon_;
+  HICON smallIcon_;
 };
 
 // The event list window: created on load, destroyed on unload.
 class Win32ListWindow final : public platform::ListWindow {
  public:
-  Win32ListWindow(HINSTANCE instance, const platform::FormSpec& spec, int listId, HICON icon);
+  Win32ListWindow(HINSTANCE instance, const platform::FormSpec& spec, int listId, HICON icon,
+                  HICON smallIcon = nullptr);
   void SetEvents(platform::FormEvents* events) { window_.SetEvents(events); }
   HWND Hwnd() const { return window_.Handle(); }
 

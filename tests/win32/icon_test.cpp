@@ -1,0 +1,232 @@
+// Vardigo.exe's icon as its resources hold it and as Windows hands it out:
+// a 32 x 32 and a 16 x 16 image, each drawn for its size, each taken where
+// Windows asks for that size.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/win32/form_window.h"
+#include "platform/win32/icons.h"
+#include "ui/layout.h"
+
+namespace {
+
+using namespace vardigo;
+
+constexpr int kIconId = 1;
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+
+// The resource file's records (see the .ico layout), as packed there.
+#pragma pack(push, 2)
+struct GroupEntry {
+  BYTE width, height, colours, reserved;
+  WORD planes, bitCount;
+  DWORD bytes;
+  WORD id;
+};
+struct GroupHeader {
+  WORD reserved, type, count;
+};
+#pragma pack(pop)
+
+// One image as colours, row 0 at the top; nullopt where it is transparent.
+using Picture = std::vector<std::vector<std::optional<COLORREF>>>;
+
+std::wstring VardigoExe() {
+  wchar_t self[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring exe = self;
+  return exe.substr(0, exe.find_last_of(L"\\/") + 1) + L"Vardigo.exe";
+}
+
+struct Resources {
+  HMODULE module = LoadLibraryExW(VardigoExe().c_str(), nullptr,
+                                  LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  ~Resources() {
+    if (module) FreeLibrary(module);
+  }
+  const BYTE* Find(const wchar_t* type, int id, DWORD* size = nullptr) const {
+    HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), type);
+    if (!found) return nullptr;
+    if (size) *size = SizeofResource(module, found);
+    return static_cast<const BYTE*>(LockResource(LoadResource(module, found)));
+  }
+};
+
+// A 4-bit DIB with its AND mask, as an icon image is stored.
+Picture Decode(const BYTE* image) {
+  const auto& header = *reinterpret_cast<const BITMAPINFOHEADER*>(image);
+  const int width = header.biWidth, height = header.biHeight / 2;
+  const auto* palette = reinterpret_cast<const RGBQUAD*>(image + header.biSize);
+  const BYTE* colours = image + header.biSize + 16 * sizeof(RGBQUAD);
+  const int colourStride = (width * 4 + 31) / 32 * 4, maskStride = (width + 31) / 32 * 4;
+  const BYTE* mask = colours + colourStride * height;
+  Picture picture(height, std::vector<std::optional<COLORREF>>(width));
+  for (int y = 0; y < height; ++y) {
+    const int row = height - 1 - y;  // stored bottom-up
+    for (int x = 0; x < width; ++x) {
+      if (mask[row * maskStride + x / 8] & (0x80 >> (x % 8))) continue;
+      const BYTE pair = colours[row * colourStride + x / 2];
+      const RGBQUAD& c = palette[x % 2 ? pair & 0x0F : pair >> 4];
+      picture[y][x] = RGB(c.rgbRed, c.rgbGreen, c.rgbBlue);
+    }
+  }
+  return picture;
+}
+
+// The group's images by size, each checked for what an icon image must be.
+std::map<int, Picture> ImagesOf(const Resources& exe) {
+  std::map<int, Picture> images;
+  DWORD size = 0;
+  const BYTE* group = exe.Find(RT_GROUP_ICON, kIconId, &size);
+  if (!group) {
+    ADD_FAILURE() << "no icon group " << kIconId << " in Vardigo.exe";
+    return images;
+  }
+  const auto& header = *reinterpret_cast<const GroupHeader*>(group);
+  EXPECT_EQ(size, sizeof header + header.count * sizeof(GroupEntry));
+  const auto* entries = reinterpret_cast<const GroupEntry*>(group + sizeof header);
+  for (int i = 0; i < header.count; ++i) {
+    const GroupEntry& entry = entries[i];
+    SCOPED_TRACE(testing::Message() << "image " << entry.id << ", " << int{entry.width} << " px");
+    EXPECT_EQ(entry.width, entry.height);
+    EXPECT_EQ(entry.colours, 16);
+    EXPECT_EQ(entry.bitCount, 4);
+    const BYTE* image = exe.Find(RT_ICON, entry.id);
+    if (!image) {
+      ADD_FAILURE() << "the group names an image that is not there";
+      continue;
+    }
+    const auto& bitmap = *reinterpret_cast<const BITMAPINFOHEADER*>(image);
+    EXPECT_EQ(bitmap.biWidth, entry.width);
+    EXPECT_EQ(bitmap.biHeight, 2 * entry.width);
+    if (bitmap.biBitCount != 4 || bitmap.biWidth != entry.width) {
+      ADD_FAILURE() << "not the 16-colour image the group says";
+      continue;
+    }
+    images[entry.width] = Decode(image);
+  }
+  return images;
+}
+
+TEST(Icon, VardigoExeHoldsA32And16PixelArrowEachWithAClosedOutline) {
+  const Resources exe;
+  ASSERT_NE(exe.module, nullptr) << "cannot open Vardigo.exe: error " << GetLastError();
+  const std::map<int, Picture> images = ImagesOf(exe);
+  std::vector<int> sizes;
+  for (const auto& [size, picture] : images) sizes.push_back(size);
+  ASSERT_EQ(sizes, (std::vector<int>{16, 32}));
+
+  for (const auto& [size, picture] : images) {
+    SCOPED_TRACE(testing::Message() << size << " x " << size);
+    int red = 0, black = 0;
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        const auto& at = picture[y][x];
+        if (!at) continue;
+        ASSERT_TRUE(*at == kRed || *at == kBlack)
+            << "(" << x << ", " << y << ") is 0x" << std::hex << *at << ", neither red nor black";
+        if (*at == kBlack) {
+          ++black;
+          continue;
+        }
+        ++red;
+        // Red never meets the background or the edge: the black line is
+        // whole, which is what a scaled-down copy of the large image loses.
+        for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+          const int nx = x + dx, ny = y + dy;
+          EXPECT_TRUE(nx >= 0 && ny >= 0 && nx < size && ny < size && picture[ny][nx])
+              << "red at (" << x << ", " << y << ") has no outline towards (" << nx << ", " << ny
+              << ")";
+        }
+      }
+    }
+    EXPECT_GT(red, 0) << "no red fill";
+    EXPECT_GT(black, 0) << "no outline";
+    // The pointer's tip in the top-left of the shape.
+    int top = 0;
+    while (top < size && picture[top] == std::vector<std::optional<COLORREF>>(size)) ++top;
+    ASSERT_LT(top, size);
+    int count = 0;
+    for (const auto& at : picture[top]) count += at.has_value();
+    EXPECT_EQ(count, 1) << "the arrow's first row is its one-pixel tip";
+  }
+}
+
+// The pixels a drawn icon leaves on white, where the image is known.
+Picture Drawn(HICON icon, int size) {
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof info.bmiHeader, size, -size, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP target = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(dc, target);
+  RECT all{0, 0, size, size};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  DrawIconEx(dc, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
+  GdiFlush();
+  Picture picture(size, std::vector<std::optional<COLORREF>>(size));
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const DWORD p = static_cast<const DWORD*>(bits)[y * size + x] & 0xFFFFFF;
+      const COLORREF c = RGB(p >> 16, (p >> 8) & 0xFF, p & 0xFF);
+      if (c != RGB(255, 255, 255)) picture[y][x] = c;
+    }
+  }
+  SelectObject(dc, old);
+  DeleteObject(target);
+  DeleteDC(dc);
+  return picture;
+}
+
+int IconWidth(HICON icon) {
+  ICONINFO parts{};
+  if (!GetIconInfo(icon, &parts)) return 0;
+  BITMAP bitmap{};
+  GetObjectW(parts.hbmColor ? parts.hbmColor : parts.hbmMask, sizeof bitmap, &bitmap);
+  if (parts.hbmColor) DeleteObject(parts.hbmColor);
+  DeleteObject(parts.hbmMask);
+  return bitmap.bmWidth;
+}
+
+// The window's class and the notification-area record get the small image;
+// the window's own icon stays the large one. Each is the image drawn for its
+// size, not the other one scaled.
+TEST(Icon, EachSizeWindowsAsksForGetsTheImageDrawnForIt) {
+  const Resources exe;
+  ASSERT_NE(exe.module, nullptr) << "cannot open Vardigo.exe: error " << GetLastError();
+  std::map<int, Picture> images = ImagesOf(exe);
+  ASSERT_EQ(images.count(16) + images.count(32), 2u);
+  const int smallSize = GetSystemMetrics(SM_CXSMICON);
+  ASSERT_TRUE(smallSize == 16 || smallSize == 32) << "a small-icon size this test has no image for";
+
+  const win32::AppIcons icons = win32::LoadAppIcons(exe.module, kIconId);
+  ASSERT_NE(icons.largeIcon, nullptr);
+  ASSERT_NE(icons.smallIcon, nullptr);
+  EXPECT_EQ(IconWidth(icons.largeIcon), 32);
+  EXPECT_EQ(IconWidth(icons.smallIcon), smallSize);
+  EXPECT_EQ(Drawn(icons.largeIcon, 32), images[32]);
+  EXPECT_EQ(Drawn(icons.smallIcon, smallSize), images[smallSize]);
+
+  // A class outlives its windows: one an earlier test left would keep its icons.
+  UnregisterClassW(L"VardigoMain", GetModuleHandleW(nullptr));
+  win32::Win32MainWindow window(GetModuleHandleW(nullptr), ui::kForm1Spec, icons.largeIcon,
+                                icons.smallIcon);
+  window.Create();
+  ASSERT_NE(window.Hwnd(), nullptr);
+  EXPECT_EQ(reinterpret_cast<HICON>(GetClassLongPtrW(window.Hwnd(), GCLP_HICON)), icons.largeIcon);
+  EXPECT_EQ(reinterpret_cast<HICON>(GetClassLongPtrW(window.Hwnd(), GCLP_HICONSM)),
+            icons.smallIcon);
+  EXPECT_EQ(reinterpret_cast<HICON>(window.IconHandle()), icons.smallIcon)
+      << "the notification area would scale the large image down";
+  DestroyIcon(icons.largeIcon);
+  DestroyIcon(icons.smallIcon);
+}
+
+}  // namespace
