@@ -10,3 +10,8 @@ test:
 .PHONY: bench
 bench:
 	@scripts/bench.sh
+
+# Not one of the two: the release zip and its SHA256SUMS in dist/.
+.PHONY: dist
+dist:
+	@scripts/dist.sh
