@@ -27,9 +27,10 @@ namespace __gnu_cxx {
 void __verbose_terminate_handler() { std::abort(); }
 }  // namespace __gnu_cxx
 
-// What the library's inline code calls where it would throw. Every one the
-// library defines is here: one left out would pull in the library's whole set
-// and clash with these.
+// What the library's inline code calls where it would throw: every one that
+// libstdc++'s functexcept.o defines, as of GCC 12 (cmake/SmallExe.cmake
+// records it and stops the configure on another GCC). One left out would
+// pull in that whole object and clash with these.
 namespace std {
 void __throw_bad_alloc() { std::abort(); }
 void __throw_bad_array_new_length() { std::abort(); }

@@ -51,7 +51,7 @@ void StartCommonControls(bool systemFolderOnly) {
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   // First: until here only kernel32 and msvcrt are loaded; user32, gdi32,
-  // shell32 and comdlg32 are bound on their first call (see CMakeLists.txt).
+  // shell32 and comdlg32 are bound on their first call (cmake/DelayImports.cmake).
   const bool systemFolderOnly = LoadDllsFromSystemFolderOnly();
   StartCommonControls(systemFolderOnly);
   const win32::AppIcons icons = win32::LoadAppIcons(instance, 1);

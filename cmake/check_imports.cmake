@@ -1,16 +1,13 @@
-# Fails when the program needs a DLL that Windows does not ship, or has the
-# loader bind one at start other than kernel32 and msvcrt: those are known
-# DLLs, always taken from the system folder; any other is bound on first call,
-# once wWinMain has limited the DLL search to the system folder, so none
-# planted beside the .exe is taken (see app/CMakeLists.txt).
+# Fails when EXE has the loader bind a DLL at start that is not in ALLOWED
+# (why: DelayImports.cmake).
+#   cmake -DOBJDUMP=... -DEXE=... -DALLOWED="KERNEL32.dll;msvcrt.dll" -P check_imports.cmake
 cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND ${OBJDUMP} -p ${EXE} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "objdump failed on ${EXE}")
 endif()
 string(REGEX MATCHALL "DLL Name: [^\r\n]+" names "${dump}")
-set(allowed KERNEL32.dll msvcrt.dll)
-string(TOUPPER "${allowed}" allowed)
+string(TOUPPER "${ALLOWED}" allowed)
 foreach(entry IN LISTS names)
   string(REPLACE "DLL Name: " "" dll "${entry}")
   string(TOUPPER "${dll}" upper)

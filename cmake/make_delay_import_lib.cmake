@@ -2,7 +2,7 @@
 # every function the import library names, bound on its first call instead of
 # by the loader at start.
 #   cmake -DNM=... -DDLLTOOL=... -DOBJCOPY=... -DIMPORT_LIB=... -DDLL=user32.dll -DOUT=...
-#         -P delay_import.cmake
+#         -P make_delay_import_lib.cmake
 cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND ${NM} ${IMPORT_LIB} OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
