@@ -522,13 +522,17 @@ HWND Vardigo::EventsControl(int id) const {
 }
 
 std::vector<std::wstring> Vardigo::EventLines() const {
-  // The list may change between the count and the items; read it again then.
+  // The list may change between the count and the items, and a window
+  // being made has no list for a moment; read it again then.
   for (int attempt = 0; attempt < 50; ++attempt) {
     std::vector<std::wstring> lines;
     HWND events = Events();
     if (!events) return lines;
     HWND list = GetDlgItem(events, form2::List);
-    if (!list) Fail(L"the event list window has no list");
+    if (!list) {
+      Sleep(20);
+      continue;
+    }
     const auto count = Send(list, LB_GETCOUNT, 0, 0);
     bool changed = count < 0;
     for (LRESULT i = 0; i < count && !changed; ++i) {
@@ -545,7 +549,7 @@ std::vector<std::wstring> Vardigo::EventLines() const {
     if (!changed && Send(list, LB_GETCOUNT, 0, 0) == count) return lines;
     Sleep(20);
   }
-  Fail(L"the event list kept changing while it was read");
+  Fail(L"the event list kept changing, or had no list, while it was read");
 }
 
 void Vardigo::ClickEvents(int id) { PostMessageW(EventsControl(id), BM_CLICK, 0, 0); }
