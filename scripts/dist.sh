@@ -11,3 +11,5 @@ if git rev-parse --git-dir >/dev/null 2>&1 && ! git diff --quiet HEAD 2>/dev/nul
 fi
 cmake --preset windows >/dev/null
 cmake --build --preset windows --target dist -j "$(nproc)"
+echo "dist/SHA256SUMS:"
+cat dist/SHA256SUMS
