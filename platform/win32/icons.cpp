@@ -7,8 +7,7 @@ AppIcons LoadAppIcons(HINSTANCE module, int resourceId) {
     return static_cast<HICON>(
         LoadImageW(module, MAKEINTRESOURCEW(resourceId), IMAGE_ICON, width, height, 0));
   };
-  // The large one as the window's layout gives it, whatever the DPI; the small
-  // one at the system's small-icon size, 16 at 96 DPI.
+  // The large one stays 32 x 32 at any DPI, as the window's layout gives it.
   return {load(32, 32), load(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON))};
 }
 

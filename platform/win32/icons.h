@@ -3,10 +3,11 @@
 
 namespace vardigo::win32 {
 
-// One icon resource at the two sizes Windows draws it: `largeIcon` where it asks
-// for SM_CXICON-sized icons (Alt+Tab), `smallIcon` at SM_CXSMICON (the title bar,
-// the notification area). Each is the image of the resource drawn for that
-// size when there is one, so nothing is scaled that need not be.
+// One icon resource at the two sizes Windows draws it: `largeIcon` 32 x 32,
+// the window's icon as laid out; `smallIcon` at the system's small-icon size
+// (SM_CXSMICON: 16 at 96 DPI), for the title bar and the notification area.
+// Each is the resource's image drawn for that size where it has one, so
+// nothing is scaled that need not be.
 struct AppIcons {
   HICON largeIcon = nullptr;
   HICON smallIcon = nullptr;
