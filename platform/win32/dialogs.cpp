@@ -23,6 +23,27 @@ BOOL CALLBACK FindWaitingDialog(HWND window, LPARAM found) {
 
 }  // namespace
 
+namespace {
+
+// A box without an owner hands the front to nobody when it closes; Windows
+// and Wine differ. Ours goes to the topmost of our windows that can take it,
+// so the keys go on where they were: to the window under the box, or to a box
+// that still waits.
+void GiveTheFrontBack() {
+  HWND front = GetForegroundWindow();
+  const DWORD thread = GetCurrentThreadId();
+  if (front && GetWindowThreadProcessId(front, nullptr) == thread) return;
+  for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    if (GetWindowThreadProcessId(w, nullptr) == thread && IsWindowVisible(w) &&
+        IsWindowEnabled(w) && !IsIconic(w)) {
+      SetForegroundWindow(w);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
 void BringWaitingDialogForward() {
   HWND dialog = nullptr;
   EnumThreadWindows(GetCurrentThreadId(), &FindWaitingDialog, reinterpret_cast<LPARAM>(&dialog));
@@ -38,7 +59,9 @@ bool Win32MessageBoxes::Show(std::string_view text, platform::BoxStyle style,
   // the front even while the main window sits hidden in the notification area.
   const UINT flags =
       static_cast<UINT>(style) | MB_OK | MB_TASKMODAL | MB_SETFOREGROUND | MB_TOPMOST;
-  return MessageBoxW(nullptr, Widen(text).c_str(), caption.c_str(), flags) != 0;
+  const bool shown = MessageBoxW(nullptr, Widen(text).c_str(), caption.c_str(), flags) != 0;
+  GiveTheFrontBack();
+  return shown;
 }
 
 namespace {

@@ -1,0 +1,188 @@
+// Vardigo by keyboard alone, and a box that waits never lost behind its own
+// windows: every key goes to the window in front, as a person's would.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "driver.h"
+#include "screen_keys.h"
+#include "texts.h"
+
+namespace e2e {
+namespace {
+
+// Longer than two one-second intervals.
+constexpr Ms kQuiet = 2500ms;
+
+class ByKeyboard : public testing::Test {
+ protected:
+  void ChooseProgram() {
+    app_.Choose(files_.Program());
+    app_.WaitForText(form1::Location, files_.Folder());
+  }
+
+  void WaitForFocus(HWND control, const std::wstring& what) {
+    WaitUntil([&] { return FocusOf(control) == control; }, kWindowWait,
+              L"the keyboard did not reach " + what);
+  }
+
+  void WaitForFront(HWND window, const std::wstring& what) {
+    WaitUntil([&] { return GetForegroundWindow() == window; }, kWindowWait,
+              what + L" did not come to the front");
+  }
+
+  // Enter, pressed at whatever is in front, answers the box.
+  void AnswerByEnter(const Box& box) {
+    PressKey(VK_RETURN);
+    WaitUntil([&] { return !IsVisible(box.hwnd); }, kWindowWait,
+              L"Enter did not answer the box '" + box.title + L"'");
+  }
+
+  // A change while checking raises a box; flipped until one shows, since a
+  // change made before the first tick only goes into its baseline.
+  Box AlertFromAFlip() {
+    for (int flip = 0; flip < 4; ++flip) {
+      readOnly_ = !readOnly_;
+      SetReadOnly(files_.Program(), readOnly_);
+      if (app_.BoxWithin(kQuiet)) return app_.WaitForBox(text::kAttackTitle);
+    }
+    Fail(L"no change was reported");
+  }
+
+  void StartCheckingEverySecond() {
+    app_.SetText(form1::scaninterval, L"1");
+    app_.Click(form1::Command2);
+    app_.WaitForText(form1::Command2, text::kStop);
+  }
+
+  FixtureFolder files_{1000, 200};
+  Vardigo app_;
+  bool readOnly_ = false;
+};
+
+class Keyboard : public ByKeyboard {};
+class WaitingBox : public ByKeyboard {};
+
+TEST_F(Keyboard, TabWalksEveryControlInOrderAndEnterOrSpacePressTheDisclaimer) {
+  ChooseProgram();
+  WaitForFront(app_.Main(), L"the main window");
+  WaitForFocus(app_.Control(form1::Location), L"the first tab stop at start-up");
+
+  struct Stop {
+    int id;
+    const wchar_t* name;
+  };
+  const Stop order[] = {{form1::Command4, L"Change Location"}, {form1::scaninterval, L"interval"},
+                        {form1::Label2, L"Disclaimer"},         {form1::Command2, L"Start"},
+                        {form1::Command3, L"List of Events"},   {form1::Command1, L"Minimize"},
+                        {form1::Location, L"Location again"}};
+  for (const Stop& stop : order) {
+    PressKey(VK_TAB);
+    WaitForFocus(app_.Control(stop.id), stop.name);
+  }
+  PressKey(VK_TAB, true);
+  WaitForFocus(app_.Control(form1::Command1), L"Minimize, by Shift+Tab");
+
+  for (WORD key : {WORD{VK_RETURN}, WORD{VK_SPACE}}) {
+    SCOPED_TRACE(key == VK_RETURN ? "Enter" : "Space");
+    HWND disclaimer = app_.Control(form1::Label2);
+    while (FocusOf(disclaimer) != disclaimer) {
+      PressKey(VK_TAB);
+      app_.Sync();
+    }
+    PressKey(key);
+    const Box box = app_.WaitForBox(text::kDisclaimerTitle);
+    EXPECT_EQ(box.text, text::kDisclaimer);
+    AnswerByEnter(box);
+    // Back where it was before the box.
+    WaitForFocus(disclaimer, L"the Disclaimer after its box");
+  }
+  // The captions carry no access keys.
+  EXPECT_EQ(app_.Text(form1::Label2), text::kDisclaimerLink);
+  EXPECT_EQ(app_.Text(form1::Command2), text::kStart);
+}
+
+TEST_F(Keyboard, TheEventListOpensOnItsListEscAndEnterCloseItAndEnterPressesTheFocusedButton) {
+  // A missing reference file: the first tick stops with one line.
+  Remove(files_.Reference());
+  ChooseProgram();
+  StartCheckingEverySecond();
+  AnswerByEnter(app_.WaitForBox(text::kDeletionTitle));
+  const Box stopped = app_.WaitForBox(text::kStoppedTitle);
+  WaitForFront(stopped.hwnd, L"the stop's box");
+  AnswerByEnter(stopped);
+
+  HWND events = app_.Events();
+  HWND list = app_.EventsControl(form2::List);
+  WaitForFront(events, L"the event list");
+  WaitForFocus(list, L"the event list's list");
+  const std::vector<std::wstring> lines = app_.EventLines();
+  ASSERT_EQ(lines, std::vector<std::wstring>{text::kReference.deletion});
+  const auto style = static_cast<DWORD>(GetWindowLongW(app_.EventsControl(form2::Command1), GWL_STYLE));
+  EXPECT_EQ(style & BS_TYPEMASK, static_cast<DWORD>(BS_DEFPUSHBUTTON)) << "Close is the default";
+
+  // Esc and Enter each do what Close does: hidden, the lines kept.
+  for (WORD key : {WORD{VK_ESCAPE}, WORD{VK_RETURN}}) {
+    SCOPED_TRACE(key == VK_ESCAPE ? "Esc" : "Enter");
+    PressKey(key);
+    WaitUntil([&] { return !IsVisible(events); }, kWindowWait, L"the key did not close the list");
+    EXPECT_TRUE(IsWindow(events));
+    app_.Click(form1::Command3);
+    WaitForFront(events, L"the event list");
+    WaitForFocus(list, L"the list, which had the keyboard last");
+    EXPECT_EQ(app_.EventLines(), lines);
+  }
+
+  // Enter on a focused button presses that one.
+  PressKey(VK_TAB);
+  WaitForFocus(app_.EventsControl(form2::Command2), L"Clear Events Listing");
+  PressKey(VK_RETURN);
+  app_.WaitForEventLines({});
+  EXPECT_TRUE(IsVisible(events));
+}
+
+// The shell's three restoring clicks, each while an alert waits with the
+// window in the tray: the box stays in front of the window and takes Enter.
+TEST_F(WaitingBox, StaysInFrontWithTheKeyboardWhenTheTrayRestoresTheWindow) {
+  ChooseProgram();
+  StartCheckingEverySecond();
+  for (int mouse : {WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONUP}) {
+    SCOPED_TRACE(testing::Message() << "mouse message " << mouse);
+    app_.Click(form1::Command1);
+    app_.WaitForMainVisible(false);
+    const Box box = AlertFromAFlip();
+
+    app_.TrayCallback(mouse);
+    app_.WaitForMainVisible(true);
+    WaitForFront(box.hwnd, L"the box");
+    EXPECT_TRUE(IsAbove(box.hwnd, app_.Main())) << "the main window covers the box";
+    AnswerByEnter(box);
+    WaitForFront(app_.Main(), L"the main window after the box");
+  }
+}
+
+// A deletion seen from the tray: the window and the event list come back,
+// and each box is in front of them and answered by Enter.
+TEST_F(WaitingBox, StaysInFrontWithTheKeyboardThroughTheStopAfterADeletion) {
+  ChooseProgram();
+  StartCheckingEverySecond();
+  app_.Click(form1::Command1);
+  app_.WaitForMainVisible(false);
+  AnswerByEnter(AlertFromAFlip());
+
+  Remove(files_.Reference());
+  const Box deleted = app_.WaitForBox(text::kDeletionTitle);
+  WaitForFront(deleted.hwnd, L"the deletion's box");
+  AnswerByEnter(deleted);
+
+  const Box stopped = app_.WaitForBox(text::kStoppedTitle);
+  WaitForFront(stopped.hwnd, L"the stop's box");
+  EXPECT_TRUE(IsVisible(app_.Main()));
+  EXPECT_TRUE(IsAbove(stopped.hwnd, app_.Main())) << "the main window covers the box";
+  EXPECT_TRUE(IsAbove(stopped.hwnd, app_.Events())) << "the event list covers the box";
+  AnswerByEnter(stopped);
+  WaitForFocus(app_.EventsControl(form2::List), L"the event list's list after the stop");
+}
+
+}  // namespace
+}  // namespace e2e
