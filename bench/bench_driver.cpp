@@ -1,15 +1,22 @@
-// Runs Vardigo.exe and the reference program one after the other, the same
-// steps for both, and writes one line per reading: "metric <TAB> program <TAB>
-// value". It only knows the programs by their windows. What Linux sees of a
-// process (memory, CPU, context switches, syscalls) is read by the probe
-// script, which this program runs as a Linux command at each measuring point.
+// Runs Vardigo.exe and the reference program in pairs: in each pair both are
+// started, then every measurement is taken of one and at once of the other
+// (who goes first flips every pair), each watching a folder of its own while
+// the other sits stopped, which costs nothing. It writes one line per
+// reading: "metric <TAB> program <TAB> pair <TAB> value". It knows the
+// programs only by their windows. What Linux sees of a process (memory, CPU,
+// context switches, syscalls) is read by the probe script, which this
+// program runs as a Linux command at each measuring point.
 #include <windows.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "driver.h"
@@ -28,19 +35,30 @@ struct Subject {
   const char* label;
   const wchar_t* exe;
   const wchar_t* mainClass;
-  bool raisesBoxes;
 };
 
-const Subject kVardigo{"vardigo", L"Vardigo.exe", L"VardigoMain", true};
-const Subject kReference{"reference", L"bench_reference.exe", L"VardigoBenchReference", false};
+const Subject kVardigo{"vardigo", L"Vardigo.exe", L"VardigoMain"};
+const Subject kReference{"reference", L"bench_reference.exe", L"VardigoBenchReference"};
+
+const std::wstring& kChooserTitle = e2e::text::kChooserTitle;
+constexpr int kLatencyIntervals[] = {1, 10, 30};
+constexpr int kTransientMs[] = {50, 100, 1000};
+// The interval of the rows that want no timer tick inside them.
+constexpr int kLongInterval = 30;
 
 struct Settings {
-  int rounds = 10;
-  int window = 60;      // s of each CPU window
-  int tickWindow = 12;  // s of strace while ticking at 1 s
-  int boxWindow = 20;   // s while an alert box waits
-  std::wstring probe;   // Linux path of the probe script
-  std::wstring state;   // Linux path of the run's state folder
+  int pairs = 10;
+  int cpuWindow = 20;   // s of CPU while checking at 1 s
+  int tickTrace = 4;    // s of strace while checking at 1 s
+  int idleWindow = 5;   // s of each of the two windows between ticks
+  int busyWindow = 5;   // s of CPU with a file beside the watched ones written 1000 times a second
+  int busyTrace = 3;    // s of strace of the same
+  int boxWindow = 4;    // s of each of the two windows while a box waits
+  int changes = 2;      // changes timed per interval per pair
+  int transients = 2;   // changes undone per duration per pair
+  std::wstring referenceArgs;  // "--timer" for the reference without notifications
+  std::wstring probe;          // Linux path of the probe script
+  std::wstring state;          // Linux path of the run's state folder
 };
 
 int EnvInt(const wchar_t* name, int fallback) {
@@ -49,14 +67,17 @@ int EnvInt(const wchar_t* name, int fallback) {
   return _wtoi(value);
 }
 
-std::wstring EnvText(const wchar_t* name) {
+std::wstring EnvText(const wchar_t* name, bool required = true) {
   wchar_t value[1024] = {};
-  if (!GetEnvironmentVariableW(name, value, 1024)) Fail(std::wstring(name) + L" is not set");
+  if (!GetEnvironmentVariableW(name, value, 1024)) {
+    if (required) Fail(std::wstring(name) + L" is not set");
+    return L"";
+  }
   return value;
 }
 
-void Record(const char* metric, const Subject& s, double value) {
-  std::printf("%s\t%s\t%.3f\n", metric, s.label, value);
+void Record(const std::string& metric, const char* program, int pair, double value) {
+  std::printf("%s\t%s\t%d\t%.3f\n", metric.c_str(), program, pair, value);
   std::fflush(stdout);
 }
 
@@ -76,25 +97,152 @@ double NowMs() {
   return static_cast<double>(now.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
 }
 
+std::wstring Wide(const char* text) { return std::wstring(text, text + std::strlen(text)); }
+
+// A Linux path as Wine's Z: drive, which maps the root.
+std::wstring DosPath(std::wstring path) {
+  for (auto& c : path) {
+    if (c == L'/') c = L'\\';
+  }
+  return L"Z:" + path;
+}
+
+std::wstring Beside(const wchar_t* name) {
+  wchar_t self[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  const std::wstring path = self;
+  return path.substr(0, path.find_last_of(L"\\/") + 1) + name;
+}
+
 // Bounded, so a hung program fails the run instead of hanging it.
 void SetText(HWND window, const wchar_t* text) {
   DWORD_PTR result = 0;
-  if (!SendMessageTimeoutW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text),
-                           SMTO_NORMAL | SMTO_ABORTIFHUNG, 5000, &result)) {
-    Fail(L"a window did not take its text within 5 s");
+  if (!SendMessageTimeoutW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text), SMTO_NORMAL,
+                          10000, &result)) {
+    Fail(L"a window did not take its text within 10 s");
   }
 }
 
-// One running program, started from beside this driver and ended when this
-// goes out of scope.
+// A window's text, read through its thread. Not SMTO_ABORTIFHUNG: Wine may
+// take a program that has long waited in MsgWaitForMultipleObjectsEx for a
+// hung one.
+std::wstring TextOf(HWND window) {
+  wchar_t text[256] = {};
+  DWORD_PTR copied = 0;
+  const double begun = NowMs();
+  if (!SendMessageTimeoutW(window, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text), SMTO_NORMAL,
+                           10000, &copied)) {
+    Fail(L"a window did not give its text within 10 s");
+  }
+  if (NowMs() - begun > 1000) {
+    Progress("a window took " + std::to_string(NowMs() - begun) + " ms to answer");
+  }
+  return text;
+}
+
+// Changes of a watched file, each one a change a check must tell.
+class Changes {
+ public:
+  explicit Changes(const std::wstring& path) : path_(path) {}
+  bool ReadOnly() const { return readOnly_; }
+  // An attribute event.
+  void SetReadOnly(bool on) {
+    readOnly_ = on;
+    e2e::SetReadOnly(path_, on);
+  }
+  void Toggle() { SetReadOnly(!readOnly_); }
+  // In turn: read-only set, read-only cleared, and a new file of another size
+  // and time put in place by a rename (created, written and renamed, as an
+  // installer does).
+  void Next() {
+    switch (next_++ % 3) {
+      case 0:
+        SetReadOnly(true);
+        break;
+      case 1:
+        SetReadOnly(false);
+        break;
+      default:
+        big_ = !big_;
+        e2e::ReplaceWith(path_, big_ ? 8192 : 4096,
+                         big_ ? e2e::kChangedStamp : e2e::kOriginalStamp);
+    }
+  }
+
+ private:
+  std::wstring path_;
+  bool readOnly_ = false;
+  bool big_ = false;
+  unsigned next_ = 0;
+};
+
+// Appends a line to a file beside the watched ones a thousand times a second
+// (as a busy log would), on a thread of its own, until stopped.
+class BusyWriter {
+ public:
+  explicit BusyWriter(const std::wstring& path) {
+    file_ = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file_ == INVALID_HANDLE_VALUE) Fail(L"cannot create " + path);
+    thread_ = std::thread([this] { Write(); });
+  }
+  ~BusyWriter() {
+    Stop();
+    CloseHandle(file_);
+  }
+  BusyWriter(const BusyWriter&) = delete;
+  BusyWriter& operator=(const BusyWriter&) = delete;
+
+  void Stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+  // Writes made between the two calls, per second.
+  void Mark() {
+    markWrites_ = writes_;
+    markMs_ = NowMs();
+  }
+  double RateSinceMark() const {
+    return static_cast<double>(writes_ - markWrites_) * 1000.0 / (NowMs() - markMs_);
+  }
+
+ private:
+  // Sleep(1) wakes about every millisecond; a late wake writes what is due.
+  void Write() {
+    static const char line[] = "2026-12-18 12:00:00.000 busy log line\r\n";
+    const double begun = NowMs();
+    long long made = 0;
+    while (!stop_) {
+      const auto due = static_cast<long long>(NowMs() - begun);
+      for (; made < due && !stop_; ++made) {
+        DWORD written = 0;
+        WriteFile(file_, line, sizeof line - 1, &written, nullptr);
+        ++writes_;
+      }
+      Sleep(1);
+    }
+  }
+
+  HANDLE file_;
+  std::thread thread_;
+  std::atomic<bool> stop_{false};
+  std::atomic<long long> writes_{0};
+  long long markWrites_ = 0;
+  double markMs_ = 0;
+};
+
+// One running program, with the folder it watches, started from beside this
+// driver and ended when this goes out of scope.
 class Run {
  public:
-  Run(const Subject& subject, const Settings& settings) : subject_(subject), settings_(settings) {
-    wchar_t self[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring exe = self;
-    exe = exe.substr(0, exe.find_last_of(L"\\/") + 1) + subject.exe;
-    std::wstring commandLine = L"\"" + exe + L"\"";
+  Run(const Subject& subject, const std::wstring& args, const Settings& settings, int pair)
+      : subject_(subject),
+        settings_(settings),
+        pair_(pair),
+        files_(4096, 1024, Wide(subject.label)),
+        program_(files_.Program()) {
+    const std::wstring exe = Beside(subject.exe);
+    std::wstring commandLine = L"\"" + exe + L"\"" + (args.empty() ? L"" : L" " + args);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     started_ = NowMs();
@@ -106,6 +254,7 @@ class Run {
 
   ~Run() {
     if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
+      for (HWND box : Boxes()) PostMessageW(box, WM_CLOSE, 0, 0);
       if (IsWindow(main_)) PostMessageW(main_, WM_CLOSE, 0, 0);
       if (WaitForSingleObject(process_.hProcess, 5000) == WAIT_TIMEOUT) {
         TerminateProcess(process_.hProcess, 1);
@@ -117,6 +266,15 @@ class Run {
   }
   Run(const Run&) = delete;
   Run& operator=(const Run&) = delete;
+
+  const Subject& Who() const { return subject_; }
+  const char* Label() const { return subject_.label; }
+  const e2e::FixtureFolder& Files() const { return files_; }
+  Changes& Program() { return program_; }
+
+  void Record(const std::string& metric, double value) const {
+    ::Record(metric, subject_.label, pair_, value);
+  }
 
   // Time from CreateProcess to the chooser being visible. The poll is tight
   // so the reading is not rounded up to a long sleep.
@@ -133,52 +291,75 @@ class Run {
     return elapsed;
   }
 
-  void Choose(const std::wstring& path) {
-    SetText(FileNameEdit(chooser_), path.c_str());
+  void Choose() {
+    SetText(FileNameEdit(chooser_), files_.Program().c_str());
     HWND open = FindDescendant(chooser_, IDOK, L"Button");
     if (!open) Fail(L"the file chooser has no Open button");
     PostMessageW(open, BM_CLICK, 0, 0);
     e2e::WaitUntil([&] { return !e2e::IsVisible(chooser_); }, 10s,
-                   L"the chooser did not close after choosing " + path);
+                   L"the chooser did not close after choosing " + files_.Program());
   }
 
-  void StartChecking(const wchar_t* seconds) {
-    HWND interval = Control(e2e::form1::scaninterval);
-    SetText(interval, seconds);
-    HWND button = Control(e2e::form1::Command2);
-    PostMessageW(button, BM_CLICK, 0, 0);
-    e2e::WaitUntil([&] { return e2e::TextOf(button) == e2e::text::kStop; }, 10s,
-                   L"checking did not start");
+  void Start(int seconds) {
+    SetText(Control(e2e::form1::scaninterval), std::to_wstring(seconds).c_str());
+    Press(e2e::text::kStop);
+  }
+  void Stop() { Press(e2e::text::kStart); }
+
+  // Every visible #32770 of this process that is not the chooser.
+  std::vector<HWND> Boxes() const {
+    std::vector<HWND> boxes;
+    for (HWND w = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); w;
+         w = FindWindowExW(nullptr, w, L"#32770", nullptr)) {
+      if (PidOf(w) == process_.dwProcessId && IsWindowVisible(w) && TitleOf(w) != kChooserTitle) {
+        boxes.push_back(w);
+      }
+    }
+    return boxes;
   }
 
-  // A visible #32770 of this process that is not the chooser.
-  HWND WaitForBox(Ms timeout) {
-    HWND box = nullptr;
-    e2e::WaitUntil(
-        [&] {
-          for (HWND w = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); w;
-               w = FindWindowExW(nullptr, w, L"#32770", nullptr)) {
-            if (PidOf(w) == process_.dwProcessId && IsWindowVisible(w) &&
-                TitleOf(w) != e2e::text::kChooserTitle) {
-              box = w;
-              return true;
-            }
-          }
-          return false;
-        },
-        timeout, L"no alert box from " + std::wstring(subject_.exe));
-    return box;
+  // Polls every millisecond until `until`; returns the time a box first
+  // showed, or a negative number.
+  double BoxBy(double until) const {
+    for (;;) {
+      if (!Boxes().empty()) return NowMs();
+      if (NowMs() >= until) return -1;
+      Sleep(1);
+    }
+  }
+
+  // Answers every box as it comes until none has come for `quiet`; returns
+  // how many there were.
+  int Drain(Ms quiet = 400ms) {
+    int answered = 0;
+    double last = NowMs();
+    while (NowMs() - last < static_cast<double>(quiet.count())) {
+      const auto boxes = Boxes();
+      if (boxes.empty()) {
+        Sleep(5);
+        continue;
+      }
+      HWND ok = GetDlgItem(boxes.front(), IDOK);
+      if (!ok) Fail(L"a box of " + std::wstring(subject_.exe) + L" has no OK button");
+      PostMessageW(ok, BM_CLICK, 0, 0);
+      e2e::WaitUntil([&] { return !IsWindowVisible(boxes.front()); }, 5s,
+                     L"a box did not close after OK");
+      ++answered;
+      last = NowMs();
+    }
+    return answered;
   }
 
   // The probe's actions: status, window SECONDS, strace SECONDS. Wine does
   // not wait for a Linux process, so the probe leaves its exit status in a
   // file; the driver sleeps through the window, then looks for it.
-  void Probe(const char* action, const char* metric, int seconds = 0) {
+  void Probe(const char* action, const std::string& metric, int seconds = 0) const {
     const std::wstring done = DosPath(settings_.state) + L"\\done";
     DeleteFileW(done.c_str());
     std::wstring command = L"/bin/sh " + settings_.probe + L" " + settings_.state + L" " +
                            Wide(action) + L" " + Wide(subject_.label) + L" " + subject_.exe + L" " +
-                           Wide(metric) + L" " + std::to_wstring(seconds);
+                           Wide(metric.c_str()) + L" " + std::to_wstring(seconds) + L" " +
+                           std::to_wstring(pair_);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION probe{};
@@ -203,21 +384,16 @@ class Run {
   }
 
  private:
-  static std::wstring Wide(const char* text) {
-    return std::wstring(text, text + std::strlen(text));
-  }
-
-  // A Linux path as Wine's Z: drive, which maps the root.
-  static std::wstring DosPath(std::wstring path) {
-    for (auto& c : path) {
-      if (c == L'/') c = L'\\';
-    }
-    return L"Z:" + path;
+  void Press(const std::wstring& caption) {
+    HWND button = Control(e2e::form1::Command2);
+    PostMessageW(button, BM_CLICK, 0, 0);
+    e2e::WaitUntil([&] { return TextOf(button) == caption; }, 10s,
+                   std::wstring(subject_.exe) + L" did not read " + caption);
   }
 
   HWND VisibleChooser() const {
-    for (HWND w = FindWindowExW(nullptr, nullptr, L"#32770", e2e::text::kChooserTitle.c_str()); w;
-         w = FindWindowExW(nullptr, w, L"#32770", e2e::text::kChooserTitle.c_str())) {
+    for (HWND w = FindWindowExW(nullptr, nullptr, L"#32770", kChooserTitle.c_str()); w;
+         w = FindWindowExW(nullptr, w, L"#32770", kChooserTitle.c_str())) {
       if (PidOf(w) == process_.dwProcessId && IsWindowVisible(w)) return w;
     }
     return nullptr;
@@ -232,90 +408,219 @@ class Run {
   }
 
   HWND Control(int id) const {
-    HWND control = GetDlgItem(main_, id);
+    HWND control = FindDescendant(main_, id, nullptr);
     if (!control) Fail(std::wstring(subject_.exe) + L" has no control " + std::to_wstring(id));
     return control;
   }
 
   const Subject& subject_;
   const Settings& settings_;
+  int pair_;
+  e2e::FixtureFolder files_;
+  Changes program_;
   PROCESS_INFORMATION process_{};
   double started_ = 0;
   HWND chooser_ = nullptr;
   HWND main_ = nullptr;
 };
 
-// The chooser open, then idle, then checking every 10 s.
-void IdleAndSlowTicks(const Subject& s, const Settings& settings) {
-  e2e::FixtureFolder files(4096, 1024);
-  Run run(s, settings);
-  Record("launch_ms", s, run.WaitForChooser());
+// ---- the phases, each run for one program and then at once for the other ----
+
+void Launch(Run& run) {
+  run.Record("launch_ms", run.WaitForChooser());
   Sleep(1000);  // let the chooser finish filling its list
   run.Probe("status", "chooser");
-  run.Choose(files.Program());
-  Sleep(2000);
-  run.Probe("window", "idle", settings.window);
-  run.StartChecking(L"10");
-  run.Probe("window", "tick10", settings.window);
+  run.Choose();
 }
 
-// Checking every second, then an alert box left waiting.
-void FastTicksAndBox(const Subject& s, const Settings& settings) {
-  e2e::FixtureFolder files(4096, 1024);
-  Run run(s, settings);
-  Record("launch_ms", s, run.WaitForChooser());
-  run.Choose(files.Program());
-  // Two ticks first: the one that takes the baselines is not a steady tick.
-  run.StartChecking(L"1");
+// Checking every second with nothing changing. The first Start's first tick
+// takes the baselines; the window begins after it.
+void SteadyTicks(Run& run, const Settings& s) {
+  run.Start(1);
   Sleep(2500);
-  run.Probe("window", "tick1", settings.window);
-  run.Probe("status", "after60");
-  run.Probe("strace", "tick", settings.tickWindow);
-  if (!s.raisesBoxes) return;
-  e2e::ReplaceWith(files.Program(), 8192, e2e::kChangedStamp);
-  run.WaitForBox(10s);
-  Sleep(2000);
-  run.Probe("window", "box", settings.boxWindow);
-  run.Probe("strace", "box", settings.boxWindow);
+  run.Probe("window", "tick1", s.cpuWindow);
+  run.Probe("status", "after");
+  run.Probe("strace", "tick", s.tickTrace);
+  run.Stop();
 }
 
-void Warm(const Subject& s, const Settings& settings) {
-  Run run(s, settings);
-  run.WaitForChooser();
+// From a change to its first box, and the boxes answered.
+void Latency(Run& run, const Settings& s, int interval) {
+  run.Start(interval);
   Sleep(500);
+  for (int i = 0; i < s.changes; ++i) {
+    const double before = NowMs();
+    run.Program().Next();
+    // A program that only has its timer tells it within the period.
+    const double shown = run.BoxBy(before + interval * 1000.0 + 5000);
+    if (shown < 0) {
+      run.Record("lat" + std::to_string(interval) + "_missed", 1);
+    } else {
+      run.Record("lat" + std::to_string(interval) + "_ms", shown - before);
+    }
+    run.Drain();
+  }
+  run.Stop();
+}
+
+// Read-only set, then cleared after a while, at the long interval: told
+// when a box shows by a second and a half after the clearing.
+void Transients(Run& run, const Settings& s) {
+  run.Start(kLongInterval);
+  if (run.Program().ReadOnly()) {
+    run.Program().SetReadOnly(false);
+    run.BoxBy(NowMs() + 2000);
+    run.Drain();
+  }
+  Sleep(500);
+  for (int ms : kTransientMs) {
+    for (int i = 0; i < s.transients; ++i) {
+      const double set = NowMs();
+      run.Program().SetReadOnly(true);
+      double shown = run.BoxBy(set + ms);
+      const double left = set + ms - NowMs();
+      if (left > 0) Sleep(static_cast<DWORD>(left));
+      run.Program().SetReadOnly(false);
+      if (shown < 0) shown = run.BoxBy(NowMs() + 1500);
+      run.Record("told" + std::to_string(ms), shown < 0 ? 0 : 1);
+      run.Drain();
+    }
+  }
+  run.Stop();
+}
+
+// Checking at the long interval with nothing changing, between its ticks
+// (the first one is a whole period after Start).
+void Idle(Run& run, const Settings& s) {
+  run.Start(kLongInterval);
+  Sleep(1500);
+  run.Probe("window", "idle", s.idleWindow);
+  run.Probe("strace", "idle", s.idleWindow);
+  run.Stop();
+}
+
+void Busy(Run& run, const Settings& s) {
+  run.Start(kLongInterval);
+  {
+    BusyWriter writer(run.Files().Folder() + L"busy.log");
+    Sleep(1000);
+    writer.Mark();
+    run.Probe("window", "busy", s.busyWindow);
+    run.Record("busy_writes_per_s", writer.RateSinceMark());
+    run.Probe("strace", "busy", s.busyTrace);
+  }
+  Sleep(300);
+  run.Drain();
+  run.Stop();
+}
+
+// An alert box left waiting while checking every second.
+void BoxWaits(Run& run, const Settings& s) {
+  run.Start(1);
+  Sleep(300);
+  run.Program().Toggle();
+  if (run.BoxBy(NowMs() + 5000) < 0) Fail(std::wstring(run.Who().exe) + L" showed no box");
+  Sleep(1500);
+  run.Probe("window", "box", s.boxWindow);
+  run.Probe("strace", "box", s.boxWindow);
+  run.Drain();
+  run.Stop();
+}
+
+// The floor: the same changes, timed to the wake of a program that only
+// waits for the folder's notification.
+void Floor(const Settings& s, int pair) {
+  e2e::FixtureFolder files(4096, 1024, L"floor");
+  Changes program(files.Program());
+  const std::wstring name = L"VardigoBenchFloor" + std::to_wstring(GetCurrentProcessId());
+  HANDLE woke = CreateEventW(nullptr, FALSE, FALSE, name.c_str());
+  const std::wstring exe = Beside(L"bench_floor.exe");
+  // Without its last backslash, which would escape the closing quote.
+  const std::wstring folder = files.Folder().substr(0, files.Folder().size() - 1);
+  std::wstring commandLine = L"\"" + exe + L"\" \"" + folder + L"\" " + name;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!woke || !CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
+                               nullptr, nullptr, &startup, &process)) {
+    Fail(L"cannot start " + exe);
+  }
+  if (WaitForSingleObject(woke, 10000) != WAIT_OBJECT_0) Fail(L"the floor program did not start");
+  Sleep(300);
+  const int trials = s.changes * static_cast<int>(std::size(kLatencyIntervals));
+  for (int i = 0; i < trials; ++i) {
+    ResetEvent(woke);
+    const double before = NowMs();
+    program.Next();
+    if (WaitForSingleObject(woke, 5000) != WAIT_OBJECT_0) {
+      Record("floor_missed", "floor", pair, 1);
+    } else {
+      Record("floor_ms", "floor", pair, NowMs() - before);
+    }
+    Sleep(200);  // the rest of the change's events
+  }
+  TerminateProcess(process.hProcess, 0);
+  WaitForSingleObject(process.hProcess, 5000);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  CloseHandle(woke);
+}
+
+void Pair(const Settings& s, int pair) {
+  Floor(s, pair);
+  const bool referenceFirst = pair % 2 != 0;
+  Run vardigo(kVardigo, L"", s, pair);
+  Launch(vardigo);
+  Run reference(kReference, s.referenceArgs, s, pair);
+  Launch(reference);
+  Run* order[2] = {&vardigo, &reference};
+  if (referenceFirst) std::swap(order[0], order[1]);
+  const auto both = [&](const char* what, const std::function<void(Run&)>& phase) {
+    Progress("pair " + std::to_string(pair + 1) + "/" + std::to_string(s.pairs) + ": " + what);
+    for (Run* run : order) phase(*run);
+  };
+  both("checking every second", [&](Run& r) { SteadyTicks(r, s); });
+  for (int interval : kLatencyIntervals) {
+    both(("change to box at " + std::to_string(interval) + " s").c_str(),
+         [&](Run& r) { Latency(r, s, interval); });
+  }
+  both("changes undone", [&](Run& r) { Transients(r, s); });
+  both("nothing changes", [&](Run& r) { Idle(r, s); });
+  both("a busy folder", [&](Run& r) { Busy(r, s); });
+  both("a box waits", [&](Run& r) { BoxWaits(r, s); });
+}
+
+void Warm(const Settings& s) {
+  for (const Subject* subject : {&kVardigo, &kReference}) {
+    Run run(*subject, subject == &kReference ? s.referenceArgs : L"", s, -1);
+    run.WaitForChooser();
+    Sleep(500);
+  }
 }
 
 }  // namespace
 
 int wmain() {
   try {
-    Settings settings;
-    settings.rounds = EnvInt(L"BENCH_ROUNDS", settings.rounds);
-    settings.window = EnvInt(L"BENCH_WINDOW", settings.window);
-    settings.tickWindow = EnvInt(L"BENCH_TICK_WINDOW", settings.tickWindow);
-    settings.boxWindow = EnvInt(L"BENCH_BOX_WINDOW", settings.boxWindow);
-    settings.probe = EnvText(L"BENCH_PROBE");
-    settings.state = EnvText(L"BENCH_STATE");
+    Settings s;
+    s.pairs = EnvInt(L"BENCH_PAIRS", s.pairs);
+    s.cpuWindow = EnvInt(L"BENCH_CPU_WINDOW", s.cpuWindow);
+    s.tickTrace = EnvInt(L"BENCH_TICK_TRACE", s.tickTrace);
+    s.idleWindow = EnvInt(L"BENCH_IDLE_WINDOW", s.idleWindow);
+    s.busyWindow = EnvInt(L"BENCH_BUSY_WINDOW", s.busyWindow);
+    s.busyTrace = EnvInt(L"BENCH_BUSY_TRACE", s.busyTrace);
+    s.boxWindow = EnvInt(L"BENCH_BOX_WINDOW", s.boxWindow);
+    s.changes = EnvInt(L"BENCH_CHANGES", s.changes);
+    s.transients = EnvInt(L"BENCH_TRANSIENTS", s.transients);
+    if (EnvText(L"BENCH_REFERENCE", false) == L"timer") s.referenceArgs = L"--timer";
+    s.probe = EnvText(L"BENCH_PROBE");
+    s.state = EnvText(L"BENCH_STATE");
+    // Both idle windows and the time before them fit between two ticks.
+    if (2 * s.idleWindow + 3 >= kLongInterval) Fail(L"BENCH_IDLE_WINDOW is too long");
 
     // The first start of each fills Wine's caches; it is not counted.
-    Warm(kVardigo, settings);
-    Warm(kReference, settings);
-    for (int round = 0; round < settings.rounds; ++round) {
-      // The order flips every round so drift in the machine's load falls on
-      // both alike.
-      const Subject& first = round % 2 ? kReference : kVardigo;
-      const Subject& second = round % 2 ? kVardigo : kReference;
-      for (const Subject* s : {&first, &second}) {
-        Progress("round " + std::to_string(round + 1) + "/" + std::to_string(settings.rounds) +
-                 ": " + s->label + ", idle and every 10 s");
-        IdleAndSlowTicks(*s, settings);
-      }
-      for (const Subject* s : {&first, &second}) {
-        Progress("round " + std::to_string(round + 1) + "/" + std::to_string(settings.rounds) +
-                 ": " + s->label + ", every 1 s" + (s->raisesBoxes ? " and a waiting box" : ""));
-        FastTicksAndBox(*s, settings);
-      }
-    }
+    Warm(s);
+    for (int pair = 0; pair < s.pairs; ++pair) Pair(s, pair);
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench: %s\n", e.what());

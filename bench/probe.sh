@@ -1,13 +1,13 @@
 #!/bin/sh
 # What Linux sees of one program of the benchmark, run by the driver at each
 # measuring point:
-#   probe.sh STATE status PROGRAM EXE METRIC 0        memory now
-#   probe.sh STATE window PROGRAM EXE METRIC SECONDS  CPU and context switches over SECONDS
-#   probe.sh STATE strace PROGRAM EXE METRIC SECONDS  syscalls over SECONDS, cut into bursts
-# STATE is the run's folder: it names the Wine prefix and the wineserver, and
-# every reading is appended to STATE/probe.tsv as "metric TAB program TAB value".
+#   probe.sh STATE status PROGRAM EXE METRIC 0 PAIR        memory now
+#   probe.sh STATE window PROGRAM EXE METRIC SECONDS PAIR  CPU and context switches over SECONDS
+#   probe.sh STATE strace PROGRAM EXE METRIC SECONDS PAIR  syscalls over SECONDS, cut into bursts
+# STATE is the run's folder: it names the Wine prefix, and every reading is
+# appended to STATE/probe.tsv as "metric TAB program TAB pair TAB value".
 set -eu
-state=$1 action=$2 program=$3 exe=$4 metric=$5 seconds=$6
+state=$1 action=$2 program=$3 exe=$4 metric=$5 seconds=$6 pair=$7
 # Wine does not wait for a Linux child to end: the driver waits for this file.
 trap 'echo $? >"$state/done.tmp" && mv "$state/done.tmp" "$state/done"' EXIT
 prefix=$(cat "$state/prefix")
@@ -30,9 +30,8 @@ in_prefix() {
   done
 }
 pid=$(in_prefix "$(printf '%.15s' "$exe")")
-server=$(in_prefix 'wineserver*')
-if [ -z "$pid" ] || [ -z "$server" ]; then
-  echo "probe: no process $exe or wineserver in $prefix; the prefix holds:" >&2
+if [ -z "$pid" ]; then
+  echo "probe: no process $exe in $prefix; the prefix holds:" >&2
   for dir in /proc/[0-9]*; do
     { tr '\0' '\n' <"$dir/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$prefix" || continue
     printf '  %s %s\n' "${dir#/proc/}" "$(tr '\0' ' ' <"$dir/cmdline" 2>/dev/null)" >&2
@@ -40,7 +39,7 @@ if [ -z "$pid" ] || [ -z "$server" ]; then
   exit 1
 fi
 
-record() { printf '%s\t%s\t%s\n' "$1" "$program" "$2" >>"$out"; }
+record() { printf '%s\t%s\t%s\t%s\n' "$1" "$program" "$pair" "$2" >>"$out"; }
 
 # CPU time in ns and context switches, summed over every thread of a process.
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f", s }'; }
@@ -51,17 +50,16 @@ switches() {
 
 case $action in
 status)
-  awk -v m="$metric" -v p="$program" '
-    /^VmHWM:/ { printf "%s_hwm_kb\t%s\t%s\n", m, p, $2 }
-    /^RssAnon:/ { printf "%s_anon_kb\t%s\t%s\n", m, p, $2 }' /proc/"$pid"/status >>"$out"
+  awk -v m="$metric" -v p="$program" -v n="$pair" '
+    /^VmHWM:/ { printf "%s_hwm_kb\t%s\t%s\t%s\n", m, p, n, $2 }
+    /^RssAnon:/ { printf "%s_anon_kb\t%s\t%s\t%s\n", m, p, n, $2 }' /proc/"$pid"/status >>"$out"
   ;;
 window)
-  c0=$(cpu_ns "$pid") s0=$(switches "$pid") w0=$(cpu_ns "$server")
+  c0=$(cpu_ns "$pid") s0=$(switches "$pid")
   sleep "$seconds"
-  c1=$(cpu_ns "$pid") s1=$(switches "$pid") w1=$(cpu_ns "$server")
-  record "${metric}_cpu_ms" "$(awk -v a="$c0" -v b="$c1" 'BEGIN { printf "%.1f", (b - a) / 1e6 }')"
+  c1=$(cpu_ns "$pid") s1=$(switches "$pid")
+  record "${metric}_cpu_ms" "$(awk -v a="$c0" -v b="$c1" 'BEGIN { printf "%.3f", (b - a) / 1e6 }')"
   record "${metric}_ctxsw" $((s1 - s0))
-  record "${metric}_server_ms" "$(awk -v a="$w0" -v b="$w1" 'BEGIN { printf "%.1f", (b - a) / 1e6 }')"
   ;;
 strace)
   mkdir -p "$state/strace"
@@ -69,7 +67,8 @@ strace)
   # Every thread of the process; -y names each descriptor, so requests to
   # the wineserver (written to the thread's request pipe) can be told apart.
   timeout -s INT "$seconds" strace -f -qq -tt -y -s 0 -o "$log" -p "$pid" || true
-  awk -v m="$metric" -v p="$program" -f "$(dirname "$0")/strace_counts.awk" "$log" "$log" >>"$out"
+  awk -v m="$metric" -v p="$program" -v n="$pair" -f "$(dirname "$0")/strace_counts.awk" \
+    "$log" "$log" >>"$out"
   ;;
 *)
   echo "probe: unknown action $action" >&2

@@ -1,9 +1,17 @@
 // The yardstick for the benchmark: the least a Win32 program must do to look
-// and work like Vardigo's main window. Same client size, the same controls
-// under the same ids, the same chooser at start-up, and a tick that looks up
-// the two watched files with the bare calls and nothing else. It shows no
-// boxes and keeps no baselines: whatever Vardigo costs beyond this is the
-// price of its own code.
+// and work like Vardigo. The same window (client size, controls under the
+// same ids, icon), the same manifest and the same chooser at start-up; once
+// checking, each tick looks up each of the two watched files with one
+// FindFirstFileW and its FindClose, compares the entry with the one before
+// (size, both times to the second, attributes) and shows a box for a file
+// that changed. The first tick only takes the entries.
+//
+// By default it also waits for the watched folder's change notification, as
+// Vardigo does: a change brings the tick forward once the folder has been
+// quiet for 30 ms (100 ms at most), and the message loop waits on the
+// notification and the messages together. With --timer it ticks on its timer
+// alone, like Vardigo before notifications. Whatever Vardigo costs beyond
+// this is the price of its own code.
 #include <windows.h>
 #include <commdlg.h>
 
@@ -15,20 +23,40 @@ enum : int {
   kChangeLocation = 102,
   kIntervalLabel = 103,
   kInterval = 104,
+  kDisclaimer = 105,
   kStartStop = 106,
   kListOfEvents = 107,
   kMinimize = 108,
 };
 
-constexpr UINT_PTR kTimerId = 1;
+constexpr UINT_PTR kTickTimer = 1;
+constexpr UINT_PTR kSettleTimer = 2;
+constexpr UINT kQuietMs = 30;
+constexpr DWORD kMaxSettleMs = 100;
+constexpr DWORD kChanges = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME |
+                           FILE_NOTIFY_CHANGE_ATTRIBUTES | FILE_NOTIFY_CHANGE_SIZE |
+                           FILE_NOTIFY_CHANGE_LAST_WRITE | FILE_NOTIFY_CHANGE_CREATION;
 constexpr DWORD kPathChars = 32768;
 
-// On the heap: with -fdata-sections MinGW gives a zeroed global its bytes in
-// the file.
-wchar_t* g_program;
-wchar_t* g_reference;
+struct Watched {
+  wchar_t* path;  // on the heap: -fdata-sections would store a zeroed global in the file
+  bool known = false;
+  bool present = false;
+  DWORD attributes = 0;
+  ULONGLONG size = 0, creationSecond = 0, writeSecond = 0;
+};
+
+Watched g_files[2];
+wchar_t* g_folder;
+HWND g_window;
 HWND g_startStop;
-bool g_running;
+bool g_notified = true;
+bool g_running = false;
+UINT g_periodMs = 0;
+HANDLE g_watch = nullptr;  // the folder's change notification while checking
+bool g_listening = false;  // the loop waits on g_watch
+bool g_inTick = false;
+DWORD g_settleStart = 0;
 
 struct Control {
   int id;
@@ -47,6 +75,7 @@ const Control kControls[] = {
     {kChangeLocation, L"BUTTON", 4560, 120, 975, 495, L"Change Location", kButton, 0},
     {kIntervalLabel, L"STATIC", 120, 600, 2055, 255, L"Interval to Scan (seconds):", SS_LEFT, 0},
     {kInterval, L"EDIT", 2400, 600, 735, 375, L"10", kEdit, WS_EX_CLIENTEDGE},
+    {kDisclaimer, L"STATIC", 4560, 720, 975, 255, L"Disclaimer", SS_CENTER | SS_NOTIFY, 0},
     {kStartStop, L"BUTTON", 120, 1200, 1815, 495, L"Start Checking!", kButton, 0},
     {kListOfEvents, L"BUTTON", 2160, 1320, 1335, 255, L"List of Events", kButton, 0},
     {kMinimize, L"BUTTON", 3720, 1200, 1815, 495, L"Minimize into the System Tray", kButton, 0},
@@ -55,27 +84,101 @@ const Control kControls[] = {
 int g_dpi = 96;
 int Px(int twips) { return MulDiv(twips, g_dpi, 1440); }
 
-void Tick() {
-  WIN32_FIND_DATAW found;
-  GetFileAttributesW(g_program);
-  HANDLE search = FindFirstFileW(g_program, &found);
-  if (search != INVALID_HANDLE_VALUE) FindClose(search);
-  GetFileAttributesW(g_reference);
-  search = FindFirstFileW(g_reference, &found);
-  if (search != INVALID_HANDLE_VALUE) FindClose(search);
+ULONGLONG Seconds(const FILETIME& t) {
+  return ((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 10000000;
 }
 
-void StartStop(HWND window) {
+// True when the entry differs from the one before; the first look only
+// takes it.
+bool LookChanged(Watched& file) {
+  WIN32_FIND_DATAW found;
+  Watched now;
+  HANDLE search = FindFirstFileW(file.path, &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    FindClose(search);
+    now.present = true;
+    now.attributes = found.dwFileAttributes;
+    now.size = (static_cast<ULONGLONG>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
+    now.creationSecond = Seconds(found.ftCreationTime);
+    now.writeSecond = Seconds(found.ftLastWriteTime);
+  }
+  const bool changed = file.known && (now.present != file.present ||
+                                      now.attributes != file.attributes || now.size != file.size ||
+                                      now.creationSecond != file.creationSecond ||
+                                      now.writeSecond != file.writeSecond);
+  file.known = true;
+  file.present = now.present;
+  file.attributes = now.attributes;
+  file.size = now.size;
+  file.creationSecond = now.creationSecond;
+  file.writeSecond = now.writeSecond;
+  return changed;
+}
+
+// While a box waits nothing ticks and nothing is listened to; a change
+// meanwhile stays on the handle and brings one tick after it.
+void Tell(const wchar_t* text) {
+  KillTimer(g_window, kTickTimer);
+  const bool listening = g_listening;
+  g_listening = false;
+  MessageBoxW(nullptr, text, L"Reference",
+              MB_OK | MB_ICONERROR | MB_TASKMODAL | MB_SETFOREGROUND | MB_TOPMOST);
+  g_listening = listening;
+  if (g_running) SetTimer(g_window, kTickTimer, g_periodMs, nullptr);
+}
+
+void Tick() {
+  if (g_inTick) return;
+  g_inTick = true;
+  if (LookChanged(g_files[0])) Tell(L"The program file has changed.");
+  if (LookChanged(g_files[1])) Tell(L"The reference file has changed.");
+  g_inTick = false;
+}
+
+void FolderChanged() {
+  g_listening = false;
+  if (!FindNextChangeNotification(g_watch)) return;  // no longer watched: the timer goes on
+  g_settleStart = GetTickCount();
+  SetTimer(g_window, kSettleTimer, kQuietMs, nullptr);
+}
+
+void SettleElapsed() {
+  KillTimer(g_window, kSettleTimer);
+  if (!g_running) return;
+  const DWORD spent = GetTickCount() - g_settleStart;
+  if (WaitForSingleObject(g_watch, 0) == WAIT_OBJECT_0 && FindNextChangeNotification(g_watch) &&
+      spent < kMaxSettleMs) {
+    const DWORD left = kMaxSettleMs - spent;
+    SetTimer(g_window, kSettleTimer, left < kQuietMs ? left : kQuietMs, nullptr);
+    return;
+  }
+  Tick();
+  // The period counts from the end of a tick the folder brought.
+  SetTimer(g_window, kTickTimer, g_periodMs, nullptr);
+  g_listening = true;
+}
+
+void StartStop() {
   if (g_running) {
-    KillTimer(window, kTimerId);
+    KillTimer(g_window, kTickTimer);
+    KillTimer(g_window, kSettleTimer);
+    if (g_watch) FindCloseChangeNotification(g_watch);
+    g_watch = nullptr;
+    g_listening = false;
     SetWindowTextW(g_startStop, L"Start Checking!");
     g_running = false;
     return;
   }
   BOOL ok = FALSE;
-  const UINT seconds = GetDlgItemInt(window, kInterval, &ok, FALSE);
+  const UINT seconds = GetDlgItemInt(g_window, kInterval, &ok, FALSE);
   if (!ok || seconds == 0 || seconds > 32) return;
-  SetTimer(window, kTimerId, seconds * 1000, nullptr);
+  g_periodMs = seconds * 1000;
+  SetTimer(g_window, kTickTimer, g_periodMs, nullptr);
+  if (g_notified) {
+    HANDLE watch = FindFirstChangeNotificationW(g_folder, FALSE, kChanges);
+    g_watch = watch == INVALID_HANDLE_VALUE ? nullptr : watch;
+    g_listening = g_watch != nullptr;
+  }
   SetWindowTextW(g_startStop, L"Stop Checking!");
   g_running = true;
 }
@@ -83,12 +186,14 @@ void StartStop(HWND window) {
 LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
   switch (message) {
     case WM_TIMER:
-      if (wp == kTimerId) Tick();
+      if (wp == kTickTimer) Tick();
+      if (wp == kSettleTimer) SettleElapsed();
       return 0;
     case WM_COMMAND:
-      if (LOWORD(wp) == kStartStop && HIWORD(wp) == BN_CLICKED) StartStop(window);
+      if (LOWORD(wp) == kStartStop && HIWORD(wp) == BN_CLICKED) StartStop();
       return 0;
     case WM_CTLCOLORSTATIC:
+      SetBkColor(reinterpret_cast<HDC>(wp), RGB(255, 255, 255));
       return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
     case WM_CLOSE:
       DestroyWindow(window);
@@ -103,43 +208,54 @@ LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
 
 // The folder of a chosen Ad-aware.exe, with its backslash: the name minus
 // its last 12 characters, as Vardigo shows it.
-void Choose(HWND window) {
-  lstrcpyW(g_program, L"Ad-aware.exe");
+void Choose() {
+  wchar_t* program = g_files[0].path;
+  lstrcpyW(program, L"Ad-aware.exe");
   OPENFILENAMEW ofn{};
   ofn.lStructSize = sizeof ofn;
-  ofn.hwndOwner = window;
+  ofn.hwndOwner = g_window;
   ofn.lpstrFilter = L"Ad-Aware Executable \0Ad-aware.exe\0";
   ofn.nFilterIndex = 1;
-  ofn.lpstrFile = g_program;
+  ofn.lpstrFile = program;
   ofn.nMaxFile = kPathChars;
   ofn.lpstrInitialDir = L"C:\\Program Files";
   ofn.lpstrTitle = L"Select Ad-Aware Main Application";
   ofn.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY |
               OFN_NOCHANGEDIR | OFN_DONTADDTORECENT;
   if (!GetOpenFileNameW(&ofn)) ExitProcess(0);
-  const int length = lstrlenW(g_program);
+  const int length = lstrlenW(program);
   if (length < 12) ExitProcess(0);
-  lstrcpynW(g_reference, g_program, length - 12 + 1);
-  SetDlgItemTextW(window, kLocation, g_reference);
-  lstrcatW(g_reference, L"reflist.sig");
+  lstrcpynW(g_folder, program, length - 12 + 1);
+  SetDlgItemTextW(g_window, kLocation, g_folder);
+  lstrcpyW(g_files[1].path, g_folder);
+  lstrcatW(g_files[1].path, L"reflist.sig");
+}
+
+wchar_t* Buffer() {
+  return static_cast<wchar_t*>(
+      HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, kPathChars * sizeof(wchar_t)));
 }
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-  HANDLE heap = GetProcessHeap();
-  g_program = static_cast<wchar_t*>(HeapAlloc(heap, HEAP_ZERO_MEMORY, kPathChars * sizeof(wchar_t)));
-  g_reference =
-      static_cast<wchar_t*>(HeapAlloc(heap, HEAP_ZERO_MEMORY, kPathChars * sizeof(wchar_t)));
-  if (!g_program || !g_reference) return 1;
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
+  g_notified = lstrcmpW(commandLine, L"--timer") != 0;
+  g_files[0].path = Buffer();
+  g_files[1].path = Buffer();
+  g_folder = Buffer();
+  if (!g_files[0].path || !g_files[1].path || !g_folder) return 1;
   HDC screen = GetDC(nullptr);
   g_dpi = GetDeviceCaps(screen, LOGPIXELSX);
   ReleaseDC(nullptr, screen);
+  HICON icon =
+      static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, 32, 32, 0));
 
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = &Proc;
   wc.hInstance = instance;
+  wc.hIcon = icon;
+  wc.hIconSm = icon;
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
   wc.lpszClassName = L"VardigoBenchReference";
@@ -150,25 +266,37 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   AdjustWindowRectEx(&frame, style, FALSE, WS_EX_APPWINDOW);
   const int width = frame.right - frame.left;
   const int height = frame.bottom - frame.top;
-  HWND window = CreateWindowExW(WS_EX_APPWINDOW, wc.lpszClassName, L"Reference", style,
-                                (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
-                                (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height,
-                                nullptr, nullptr, instance, nullptr);
+  g_window = CreateWindowExW(WS_EX_APPWINDOW, wc.lpszClassName, L"Vardigo", style,
+                             (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+                             (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, nullptr,
+                             nullptr, instance, nullptr);
   HGDIOBJ font = GetStockObject(DEFAULT_GUI_FONT);
   for (const Control& c : kControls) {
     HWND child = CreateWindowExW(c.exStyle, c.cls, c.text, WS_CHILD | WS_VISIBLE | c.style,
-                                 Px(c.left), Px(c.top), Px(c.width), Px(c.height), window,
+                                 Px(c.left), Px(c.top), Px(c.width), Px(c.height), g_window,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance,
                                  nullptr);
     SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   }
-  g_startStop = GetDlgItem(window, kStartStop);
-  ShowWindow(window, SW_SHOW);
-  UpdateWindow(window);
-  Choose(window);
+  g_startStop = GetDlgItem(g_window, kStartStop);
+  ShowWindow(g_window, SW_SHOW);
+  UpdateWindow(g_window);
+  Choose();
 
   MSG msg;
-  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+  for (;;) {
+    if (g_listening) {
+      const DWORD woke =
+          MsgWaitForMultipleObjectsEx(1, &g_watch, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+      if (woke == WAIT_OBJECT_0) {
+        FolderChanged();
+        continue;
+      }
+      if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) continue;
+      if (msg.message == WM_QUIT) break;
+    } else if (GetMessageW(&msg, nullptr, 0, 0) <= 0) {
+      break;
+    }
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }

@@ -1,5 +1,5 @@
 # Counts of a strace log of one program (strace -f -tt -y -s 0), read twice:
-#   awk -v m=METRIC -v p=PROGRAM -f strace_counts.awk LOG LOG
+#   awk -v m=METRIC -v p=PROGRAM -v n=PAIR -f strace_counts.awk LOG LOG
 # One syscall per line; a call that another thread's line cut in two is
 # counted where it began. Bursts are runs of syscalls with less than 250 ms
 # between them. For METRIC "tick" each burst is a tick, and the first and last
@@ -30,8 +30,8 @@ FNR == NR {
     seen[tid] = 1
     if (time - attach < 0.05 && call ~ /<(unfinished|detached) \.\.\.>$/) next
   }
-  n++
-  if (n == 1 || time - last > 0.25) { bursts++; sys[bursts] = 0; req[bursts] = 0; opens[bursts] = 0 }
+  calls++
+  if (calls == 1 || time - last > 0.25) { bursts++; sys[bursts] = 0; req[bursts] = 0; opens[bursts] = 0 }
   last = time
   sys[bursts]++
   # A request to the wineserver: any write to a request pipe. A request
@@ -57,17 +57,18 @@ END {
     if (k == 0) { print "probe: no whole tick seen" > "/dev/stderr"; exit 1 }
     lo = s[1]; hi = s[1]
     for (i = 1; i <= k; i++) { if (s[i] < lo) lo = s[i]; if (s[i] > hi) hi = s[i] }
-    printf "tick_syscalls\t%s\t%s\n", p, median(s, k)
-    printf "tick_roundtrips\t%s\t%s\n", p, median(r, k)
-    printf "tick_opens\t%s\t%s\n", p, median(d, k)
-    printf "tick_count\t%s\t%s\n", p, k
-    printf "tick_syscalls_min\t%s\t%s\n", p, lo
-    printf "tick_syscalls_max\t%s\t%s\n", p, hi
+    printf "tick_syscalls\t%s\t%s\t%s\n", p, n, median(s, k)
+    printf "tick_roundtrips\t%s\t%s\t%s\n", p, n, median(r, k)
+    printf "tick_opens\t%s\t%s\t%s\n", p, n, median(d, k)
+    printf "tick_count\t%s\t%s\t%s\n", p, n, k
+    printf "tick_syscalls_min\t%s\t%s\t%s\n", p, n, lo
+    printf "tick_syscalls_max\t%s\t%s\t%s\n", p, n, hi
   } else {
-    rt = 0
-    for (i = 1; i <= bursts; i++) rt += req[i]
-    printf "%s_syscalls\t%s\t%s\n", m, p, n + 0
-    printf "%s_roundtrips\t%s\t%s\n", m, p, rt
-    printf "%s_bursts\t%s\t%s\n", m, p, bursts + 0
+    rt = 0; op = 0
+    for (i = 1; i <= bursts; i++) { rt += req[i]; op += opens[i] }
+    printf "%s_syscalls\t%s\t%s\t%s\n", m, p, n, calls + 0
+    printf "%s_roundtrips\t%s\t%s\t%s\n", m, p, n, rt
+    printf "%s_opens\t%s\t%s\t%s\n", m, p, n, op
+    printf "%s_bursts\t%s\t%s\t%s\n", m, p, n, bursts + 0
   }
 }

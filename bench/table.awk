@@ -1,62 +1,143 @@
 # The benchmark's table from its readings (raw.tsv: metric TAB program TAB
-# value), as Markdown:
-#   awk -F '\t' -v window=60 -v box=20 -f bench/table.awk raw.tsv
-# window and box are the run's window lengths in seconds, for the labels.
-{ key = $1 SUBSEP $2; n[key]++; v[key, n[key]] = $3 + 0 }
-function sorted(key,    i, j, x) {
-  for (i = 1; i <= n[key]; i++) s[i] = v[key, i]
-  for (i = 2; i <= n[key]; i++) { x = s[i]; for (j = i - 1; j >= 1 && s[j] > x; j--) s[j + 1] = s[j]; s[j + 1] = x }
-  return n[key]
+# pair TAB value), as Markdown:
+#   awk -F '\t' -v cpu=20 -v idle=5 -v busy=5 -v box=4 -f bench/table.awk raw.tsv
+# cpu, idle, busy and box are the run's window lengths in seconds.
+#
+# A cell is the median of every reading of the metric for that program; the
+# ratio is Vardigo / reference taken pair by pair (each program's readings
+# of one pair by their median), then the median of those ratios with their
+# smallest and largest beside it.
+{
+  m = $1; p = $2; q = $3; x = $4 + 0
+  k = m SUBSEP p
+  n[k]++; v[k, n[k]] = x
+  kq = m SUBSEP p SUBSEP q
+  if (!(kq in nq)) { pairs[m, p] = pairs[m, p] " " q }
+  nq[kq]++; vq[kq, nq[kq]] = x
 }
-function median(key,    k) {
-  k = sorted(key)
-  return k % 2 ? s[(k + 1) / 2] : (s[k / 2] + s[k / 2 + 1]) / 2
+function sort(a, k,    i, j, t) {
+  for (i = 2; i <= k; i++) { t = a[i]; for (j = i - 1; j >= 1 && a[j] > t; j--) a[j + 1] = a[j]; a[j + 1] = t }
 }
-function least(key) { sorted(key); return s[1] }
-function fmt(x, digits) { return sprintf("%." digits "f", x) }
-function ratio(a, b) { return b > 0 ? fmt(a / b, 2) : "–" }
-# One row: the median of every reading of a metric for each program.
-function row(label, metric, digits,    a, b, ka, kb) {
-  ka = metric SUBSEP "vardigo"; kb = metric SUBSEP "reference"
-  a = (ka in n) ? median(ka) : ""; b = (kb in n) ? median(kb) : ""
-  printf "| %s | %s | %s | %s |\n", label, a == "" ? "–" : fmt(a, digits),
-    b == "" ? "–" : fmt(b, digits), (a == "" || b == "") ? "–" : ratio(a, b)
+# Median (or, with which = "min"/"max", the extreme) of a metric's readings
+# for a program, over the run or, given a pair, in that pair.
+function stat(m, p, which, q,    k, c, i, a) {
+  if (q == "") { k = m SUBSEP p; c = n[k]; for (i = 1; i <= c; i++) a[i] = v[k, i] }
+  else { k = m SUBSEP p SUBSEP q; c = nq[k]; for (i = 1; i <= c; i++) a[i] = vq[k, i] }
+  if (c == 0) return ""
+  sort(a, c)
+  if (which == "min") return a[1]
+  if (which == "max") return a[c]
+  return c % 2 ? a[(c + 1) / 2] : (a[c / 2] + a[c / 2 + 1]) / 2
+}
+function count(m, p) { return n[m SUBSEP p] + 0 }
+function sum(m, p,    k, i, t) { k = m SUBSEP p; for (i = 1; i <= n[k]; i++) t += v[k, i]; return t + 0 }
+function fmt(x, digits) { return x == "" ? "–" : sprintf("%." digits "f", x) }
+# The per-pair ratios of a metric: "median (min–max)", or "–" when a pair
+# lacks a reading or the reference reads 0 in one.
+function ratios(m,    list, c, i, q, a, b, r, out, k) {
+  c = split(pairs[m, "vardigo"], list, " ")
+  k = 0
+  for (i = 1; i <= c; i++) {
+    q = list[i]
+    a = stat(m, "vardigo", "", q); b = stat(m, "reference", "", q)
+    if (a == "" || b == "") continue
+    if (b == 0) return a == 0 ? "– (both 0)" : "–"
+    r[++k] = a / b
+  }
+  if (k == 0) return "–"
+  sort(r, k)
+  out = sprintf("%.2f", k % 2 ? r[(k + 1) / 2] : (r[k / 2] + r[k / 2 + 1]) / 2)
+  return out sprintf(" (%.2f–%.2f)", r[1], r[k])
+}
+function cell(m, p, digits) { return fmt(stat(m, p), digits) }
+function row(label, m, digits) {
+  printf "| %s | %s | %s | %s | |\n", label, cell(m, "vardigo", digits),
+    cell(m, "reference", digits), ratios(m)
+}
+function spread(m, p, digits) {
+  if (count(m, p) == 0) return "–"
+  return fmt(stat(m, p, "min"), digits) " / " fmt(stat(m, p), digits) " / " fmt(stat(m, p, "max"), digits)
+}
+function missed(m, p,    c) { c = count(m "_missed", p); return c ? " (" c " not told)" : "" }
+# Change to box: min / median / max over every change, the floor beside.
+function latency(interval,    m) {
+  m = "lat" interval "_ms"
+  printf "| change to its box at an interval of %d s, ms (min / median / max of %d / %d) | %s%s | %s%s | %s | %s |\n",
+    interval, count(m, "vardigo"), count(m, "reference"),
+    spread(m, "vardigo", 0), missed("lat" interval, "vardigo"),
+    spread(m, "reference", 0), missed("lat" interval, "reference"), ratios(m),
+    spread("floor_ms", "floor", 1)
+}
+function told(ms,    m, a, b, ca, cb) {
+  m = "told" ms
+  a = sum(m, "vardigo"); b = sum(m, "reference"); ca = count(m, "vardigo"); cb = count(m, "reference")
+  printf "| changes undone after %d ms at an interval of 30 s, told | %d of %d | %d of %d | %s (totals) | |\n",
+    ms, a, ca, b, cb, (b > 0 ? sprintf("%.2f", a / b) : "–")
+}
+# A per-second row from a window's total (per tick too, given the metric
+# that counts one tick).
+function perSecond(m, seconds, perTick,    p, q, list, c, i, j, name, kq, k2, kq2, d) {
+  for (p = 1; p <= 2; p++) {
+    name = p == 1 ? "vardigo" : "reference"
+    d = seconds * (perTick == "" ? 1 : stat(perTick, name))
+    if (d == 0) continue
+    c = split(pairs[m, name], list, " ")
+    for (i = 1; i <= c; i++) {
+      q = list[i]
+      kq = m SUBSEP name SUBSEP q
+      for (j = 1; j <= nq[kq]; j++) {
+        k2 = (m "/s") SUBSEP name
+        n[k2]++; v[k2, n[k2]] = vq[kq, j] / d
+        kq2 = (m "/s") SUBSEP name SUBSEP q
+        if (!(kq2 in nq)) pairs[m "/s", name] = pairs[m "/s", name] " " q
+        nq[kq2]++; vq[kq2, nq[kq2]] = vq[kq, j] / d
+      }
+    }
+  }
 }
 END {
-  va = "launch_ms" SUBSEP "vardigo"; re = "launch_ms" SUBSEP "reference"
-  print "| | Vardigo | reference | ratio |"
-  print "|---|---|---|---|"
-  printf "| launch to chooser visible, ms (min / median of %d / %d starts) | %s / %s | %s / %s | %s / %s |\n",
-    n[va], n[re], fmt(least(va), 0), fmt(median(va), 0), fmt(least(re), 0), fmt(median(re), 0),
-    ratio(least(va), least(re)), ratio(median(va), median(re))
+  print "| | Vardigo | reference | ratio, median of pairs (min–max) | notification alone |"
+  print "|---|---|---|---|---|"
+  printf "| launch to chooser visible, ms (min / median of %d / %d starts) | %s / %s | %s / %s | %s | |\n",
+    count("launch_ms", "vardigo"), count("launch_ms", "reference"),
+    fmt(stat("launch_ms", "vardigo", "min"), 0), cell("launch_ms", "vardigo", 0),
+    fmt(stat("launch_ms", "reference", "min"), 0), cell("launch_ms", "reference", 0),
+    ratios("launch_ms")
   row("peak RSS (VmHWM), chooser open, kB", "chooser_hwm_kb", 0)
   row("anonymous RSS (RssAnon), chooser open, kB", "chooser_anon_kb", 0)
-  row("peak RSS after " window " s checking at 1 s, kB", "after60_hwm_kb", 0)
-  row("anonymous RSS after " window " s checking at 1 s, kB", "after60_anon_kb", 0)
-  row("CPU over " window " s not checking, ms", "idle_cpu_ms", 1)
-  row("context switches over " window " s not checking", "idle_ctxsw", 0)
-  row("CPU over " window " s checking at 10 s, ms", "tick10_cpu_ms", 1)
-  row("context switches over " window " s checking at 10 s", "tick10_ctxsw", 0)
-  row("CPU over " window " s checking at 1 s, ms", "tick1_cpu_ms", 1)
-  row("context switches over " window " s checking at 1 s", "tick1_ctxsw", 0)
-  row("wineserver CPU over " window " s not checking, ms", "idle_server_ms", 1)
-  row("wineserver CPU over " window " s checking at 10 s, ms", "tick10_server_ms", 1)
-  row("wineserver CPU over " window " s checking at 1 s, ms", "tick1_server_ms", 1)
+  row("peak RSS after " cpu " s checking at 1 s, kB", "after_hwm_kb", 0)
+  row("anonymous RSS after " cpu " s checking at 1 s, kB", "after_anon_kb", 0)
+  row("CPU over " cpu " s checking at 1 s, ms", "tick1_cpu_ms", 1)
+  row("context switches over " cpu " s checking at 1 s", "tick1_ctxsw", 0)
   row("client syscalls per tick", "tick_syscalls", 0)
   row("of which opens (openat)", "tick_opens", 0)
   row("wineserver round trips per tick", "tick_roundtrips", 0)
-  row("wakeups (context switches) while an alert box waits " box " s", "box_ctxsw", 0)
+  latency(1); latency(10); latency(30)
+  told(50); told(100); told(1000)
+  row("context switches over " idle " s checking at 30 s, nothing changing", "idle_ctxsw", 0)
+  row("syscalls over " idle " s checking at 30 s, nothing changing", "idle_syscalls", 0)
+  row("wineserver round trips over " idle " s checking at 30 s, nothing changing", "idle_roundtrips", 0)
+  perSecond("busy_opens", busyTrace, "tick_opens")
+  perSecond("busy_cpu_ms", busy)
+  perSecond("busy_ctxsw", busy)
+  perSecond("busy_roundtrips", busyTrace)
+  row("ticks per second, a file beside them written 1000 times a second", "busy_opens/s", 1)
+  row("CPU per second, the same, ms", "busy_cpu_ms/s", 2)
+  row("context switches per second, the same", "busy_ctxsw/s", 0)
+  row("wineserver round trips per second, the same", "busy_roundtrips/s", 0)
+  row("context switches while an alert box waits " box " s", "box_ctxsw", 0)
   row("syscalls while an alert box waits " box " s", "box_syscalls", 0)
   row("wineserver round trips while an alert box waits " box " s", "box_roundtrips", 0)
   row(".exe bytes", "exe_bytes", 0)
   print ""
   for (p = 1; p <= 2; p++) {
     name = p == 1 ? "vardigo" : "reference"
-    k = "tick_count" SUBSEP name
-    if (!(k in n)) continue
-    total = 0
-    for (i = 1; i <= n[k]; i++) total += v[k, i]
+    if (!count("tick_count", name)) continue
     printf "%s: %d whole ticks traced in %d runs; syscalls per tick from %d to %d.\n", name,
-      total, n[k], least("tick_syscalls_min" SUBSEP name), (sorted("tick_syscalls_max" SUBSEP name) ? s[n["tick_syscalls_max" SUBSEP name]] : 0)
+      sum("tick_count", name), count("tick_count", name), stat("tick_syscalls_min", name, "min"),
+      stat("tick_syscalls_max", name, "max")
   }
+  if (count("busy_writes_per_s", "vardigo"))
+    printf "The busy file was written %.0f / %.0f times a second (median; Vardigo / reference).\n",
+      stat("busy_writes_per_s", "vardigo"), stat("busy_writes_per_s", "reference")
 }

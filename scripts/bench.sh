@@ -1,24 +1,33 @@
 #!/usr/bin/env bash
 # Benchmark: runs the Release Vardigo.exe and a minimal reference program of
-# ours side by side under Wine, alternating, on a private X display and in a
-# private Wine prefix, and prints one table (docs/benchmark.md says what each
-# row is). BENCH_QUICK=1 runs short windows and two rounds, to try it out;
-# BENCH_ROUNDS, BENCH_WINDOW, BENCH_TICK_WINDOW and BENCH_BOX_WINDOW (seconds)
-# override single settings; BENCH_VARDIGO=path measures another Vardigo.exe
-# (an older build, say) against the same reference.
+# ours under Wine in pairs, each measurement of one at once followed by the
+# same of the other, on a private X display and in a private Wine prefix, and
+# prints one table (docs/benchmark.md says what each row is). BENCH_QUICK=1
+# runs two short pairs, to try it out. Single settings (seconds, counts):
+# BENCH_PAIRS, BENCH_CPU_WINDOW, BENCH_TICK_TRACE, BENCH_IDLE_WINDOW,
+# BENCH_BUSY_WINDOW, BENCH_BUSY_TRACE, BENCH_BOX_WINDOW, BENCH_CHANGES,
+# BENCH_TRANSIENTS. BENCH_VARDIGO=path measures another Vardigo.exe (an older
+# build, say); BENCH_REFERENCE=timer runs the reference on its timer alone,
+# for a build without change notifications.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --bench
 
 if [ "${BENCH_QUICK:-0}" = 1 ]; then
-  defaults=(2 10 6 6)
+  defaults=(2 5 3 3 3 2 2 2 1)
 else
-  defaults=(10 60 12 20)
+  defaults=(10 20 4 5 5 3 4 2 2)
 fi
-export BENCH_ROUNDS=${BENCH_ROUNDS:-${defaults[0]}}
-export BENCH_WINDOW=${BENCH_WINDOW:-${defaults[1]}}
-export BENCH_TICK_WINDOW=${BENCH_TICK_WINDOW:-${defaults[2]}}
-export BENCH_BOX_WINDOW=${BENCH_BOX_WINDOW:-${defaults[3]}}
+export BENCH_PAIRS=${BENCH_PAIRS:-${defaults[0]}}
+export BENCH_CPU_WINDOW=${BENCH_CPU_WINDOW:-${defaults[1]}}
+export BENCH_TICK_TRACE=${BENCH_TICK_TRACE:-${defaults[2]}}
+export BENCH_IDLE_WINDOW=${BENCH_IDLE_WINDOW:-${defaults[3]}}
+export BENCH_BUSY_WINDOW=${BENCH_BUSY_WINDOW:-${defaults[4]}}
+export BENCH_BUSY_TRACE=${BENCH_BUSY_TRACE:-${defaults[5]}}
+export BENCH_BOX_WINDOW=${BENCH_BOX_WINDOW:-${defaults[6]}}
+export BENCH_CHANGES=${BENCH_CHANGES:-${defaults[7]}}
+export BENCH_TRANSIENTS=${BENCH_TRANSIENTS:-${defaults[8]}}
+export BENCH_REFERENCE=${BENCH_REFERENCE:-notified}
 
 # What is measured, named before the build: others may commit meanwhile.
 if [ -n "${BENCH_VARDIGO:-}" ]; then
@@ -28,32 +37,34 @@ else
 fi
 
 . scripts/windows-tree.sh
-windows_build Vardigo bench_driver bench_reference vardigo_desktop_keeper
+windows_build Vardigo bench_driver bench_reference bench_floor vardigo_desktop_keeper
 
 state=$windows_tree/bench-run
 rm -rf "$state"
 mkdir -p "$state/bin"
 # The driver starts both programs from beside itself; copies, so a rebuild
 # meanwhile does not touch them.
-cp "$windows_tree/bin/bench_driver.exe" "$windows_tree/bin/bench_reference.exe" "$state/bin/"
+cp "$windows_tree/bin/bench_driver.exe" "$windows_tree/bin/bench_reference.exe" \
+  "$windows_tree/bin/bench_floor.exe" "$state/bin/"
 cp "${BENCH_VARDIGO:-$windows_tree/bin/Vardigo.exe}" "$state/bin/Vardigo.exe"
 wine_start bench
 echo "$VARDIGO_WINEPREFIX" >"$state/prefix"
 
-echo "bench: $BENCH_ROUNDS rounds, windows of $BENCH_WINDOW s," \
-  "strace of $BENCH_TICK_WINDOW s of ticks, box left $BENCH_BOX_WINDOW s" >&2
+echo "bench: $BENCH_PAIRS pairs; reference $BENCH_REFERENCE" >&2
 started=$(date -u '+%Y-%m-%d %H:%M UTC')
 BENCH_PROBE=$PWD/bench/probe.sh BENCH_STATE=$state \
   "$wine_run" "$state/bin/bench_driver.exe" >"$state/driver.tsv" 2> >(tee "$state/driver.log" >&2)
-printf 'exe_bytes\tvardigo\t%s\nexe_bytes\treference\t%s\n' \
+ended=$(date -u '+%H:%M UTC')
+printf 'exe_bytes\tvardigo\t0\t%s\nexe_bytes\treference\t0\t%s\n' \
   "$(stat -c %s "$state/bin/Vardigo.exe")" "$(stat -c %s "$state/bin/bench_reference.exe")" \
   >"$state/files.tsv"
 cat "$state/driver.tsv" "$state/probe.tsv" "$state/files.tsv" | tr -d '\r' >"$state/raw.tsv"
 
 {
-  echo "Run of $started ($build):" \
-    "$BENCH_ROUNDS rounds, windows of $BENCH_WINDOW s, box left $BENCH_BOX_WINDOW s."
+  echo "Run of $started to $ended ($build): $BENCH_PAIRS pairs; reference $BENCH_REFERENCE;" \
+    "windows of $BENCH_CPU_WINDOW s at 1 s, $BENCH_IDLE_WINDOW s idle," \
+    "$BENCH_BUSY_WINDOW s busy, $BENCH_BOX_WINDOW s of box."
   echo
-  awk -F '\t' -v window="$BENCH_WINDOW" -v box="$BENCH_BOX_WINDOW" -f bench/table.awk \
-    "$state/raw.tsv"
+  awk -F '\t' -v cpu="$BENCH_CPU_WINDOW" -v idle="$BENCH_IDLE_WINDOW" -v busy="$BENCH_BUSY_WINDOW" \
+    -v busyTrace="$BENCH_BUSY_TRACE" -v box="$BENCH_BOX_WINDOW" -f bench/table.awk "$state/raw.tsv"
 } | tee "$state/table.md"

@@ -129,9 +129,11 @@ class Changer {
 
   // Makes one change of a kind the file allows and returns what it did.
   std::wstring Change(const Watched& file, const Entry& before, Kind& kind) {
-    std::vector<Kind> allowed{Kind::LastWrite, Kind::ReadOnly};
-    // A read-only file refuses writes, on Windows as under Wine.
+    std::vector<Kind> allowed{Kind::ReadOnly};
+    // A read-only file refuses writes, on Windows as under Wine; under Wine
+    // without root's override (as the soak runs) a new time as well.
     if (!before.Has(FILE_ATTRIBUTE_READONLY)) {
+      allowed.push_back(Kind::LastWrite);
       allowed.push_back(Kind::Rewrite);
       if (before.size < kLargest) allowed.push_back(Kind::Append);
       if (before.size > 0) allowed.push_back(Kind::Truncate);
