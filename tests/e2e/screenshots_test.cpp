@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "driver.h"
 
@@ -43,13 +44,46 @@ void Shot(const std::wstring& dir, const std::wstring& name, std::initializer_li
             L"no picture of " + name);
 }
 
+// Ad-Aware where a user's would be, so the pictures show a path a user knows;
+// what the tour made is removed again, folders it found are left.
+class UsersInstall {
+ public:
+  UsersInstall() {
+    std::wstring path;
+    for (const wchar_t* part : {L"C:\\Program Files\\", L"Lavasoft\\", L"Ad-Aware\\"}) {
+      path += part;
+      if (CreateDirectoryW(path.c_str(), nullptr)) made_.push_back(path);
+    }
+    folder_ = path;
+    MakeFile(Program(), 1000, kOriginalStamp);
+    MakeFile(Reference(), 200, kOriginalStamp);
+  }
+  ~UsersInstall() {
+    for (const std::wstring& file : {Program(), Reference()}) {
+      SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+      DeleteFileW(file.c_str());
+    }
+    for (auto it = made_.rbegin(); it != made_.rend(); ++it) RemoveDirectoryW(it->c_str());
+  }
+  UsersInstall(const UsersInstall&) = delete;
+  UsersInstall& operator=(const UsersInstall&) = delete;
+
+  const std::wstring& Folder() const { return folder_; }
+  std::wstring Program() const { return folder_ + L"Ad-aware.exe"; }
+  std::wstring Reference() const { return folder_ + L"reflist.sig"; }
+
+ private:
+  std::wstring folder_;
+  std::vector<std::wstring> made_;
+};
+
 TEST(DISABLED_Screenshots, Tour) {
   wchar_t dir[MAX_PATH] = {};
   ASSERT_GT(GetEnvironmentVariableW(L"VARDIGO_SHOTS", dir, MAX_PATH), 0u)
       << "set VARDIGO_SHOTS to the folder for the markers";
   const std::wstring& attack = text::kAttackTitle;
 
-  FixtureFolder files(1000, 200);
+  UsersInstall files;
   Vardigo app;
   app.Choose(files.Program());
   app.WaitForText(form1::Location, files.Folder());
