@@ -10,35 +10,16 @@
 #include <vector>
 
 #include "texts.h"
+#include "ui/layout.h"
 
 namespace e2e {
 
 using Ms = std::chrono::milliseconds;
 using namespace std::chrono_literals;
 
-// Control ids of the two windows, by the names the program gives them
-// (ui/layout.h), each beside the caption it shows at start-up.
-namespace form1 {
-enum : int {
-  Location = 101,  // the chosen folder
-  Command4,        // "Change Location"
-  Label1,          // "Interval to Scan (seconds):"
-  scaninterval,    // the interval
-  Label2,          // "Disclaimer"
-  Command2,        // "Start Checking!" / "Stop Checking!"
-  Command3,        // "List of Events"
-  Command1,        // "Minimize into the System Tray"
-};
-}  // namespace form1
-
-namespace form2 {
-enum : int {
-  Label1 = 201,  // "List of Malicious or Potentially Malicious Events:"
-  List,          // the event list
-  Command2,      // "Clear Events Listing"
-  Command1,      // "Close"
-};
-}  // namespace form2
+// The program's own control ids, each declared beside its caption.
+namespace form1 = vardigo::ui::form1;
+namespace form2 = vardigo::ui::form2;
 
 inline constexpr Ms kWindowWait = 10s;
 inline constexpr Ms kBoxWait = 10s;

@@ -69,26 +69,24 @@ TEST(Ticker, OffDisarms) {
   EXPECT_EQ(ticker.Period(), 1000);
 }
 
-// Runs the test's steps as the tick's body.
-struct StepsTarget : vardigo::platform::TickTarget {
-  void (*during)(Ticker&) = nullptr;
-  Ticker* ticker = nullptr;
-  int ticks = 0;
+// A ticker whose tick runs the test's steps.
+class TickerSteps : public testing::Test, public vardigo::platform::TickTarget {
+ protected:
+  TickerSteps() { ticker.SetTarget(this); }
   void OnTick() override {
     ++ticks;
-    if (during) during(*ticker);
+    if (during) during(ticker);
   }
+
+  Journal journal;
+  FakeTimer timer{journal};
+  FakeFolderWatch folder;
+  Ticker ticker{timer, folder};
+  void (*during)(Ticker&) = nullptr;
+  int ticks = 0;
 };
 
-TEST(Ticker, DuringATickOnlyAWaitOrAChangeReachesTheBackend) {
-  Journal journal;
-  FakeTimer timer(journal);
-  FakeFolderWatch folder;
-  Ticker ticker(timer, folder);
-  StepsTarget target;
-  target.ticker = &ticker;
-  ticker.SetTarget(&target);
-
+TEST_F(TickerSteps, DuringATickOnlyAWaitOrAChangeReachesTheBackend) {
   struct Case {
     const char* name;
     void (*during)(Ticker&);
@@ -111,36 +109,28 @@ TEST(Ticker, DuringATickOnlyAWaitOrAChangeReachesTheBackend) {
     ticker.SetPeriod(1000);
     ticker.SetEnabled(true);
     journal.lines.clear();
-    target.during = c.during;
+    during = c.during;
     ticker.TimerFired();
     EXPECT_EQ(journal.lines, c.journal) << c.name;
   }
 }
 
-TEST(Ticker, NoTickWhileStoppedWaitingOrAlreadyTicking) {
-  Journal journal;
-  FakeTimer timer(journal);
-  FakeFolderWatch folder;
-  Ticker ticker(timer, folder);
-  StepsTarget target;
-  target.ticker = &ticker;
-  ticker.SetTarget(&target);
-
+TEST_F(TickerSteps, NoTickWhileStoppedWaitingOrAlreadyTicking) {
   ticker.TimerFired();
-  EXPECT_EQ(target.ticks, 0) << "stopped";
+  EXPECT_EQ(ticks, 0) << "stopped";
   ticker.SetEnabled(true);
   ticker.TimerFired();
-  EXPECT_EQ(target.ticks, 0) << "period 0";
+  EXPECT_EQ(ticks, 0) << "period 0";
 
   ticker.SetPeriod(1000);
   ticker.BeginWait();
   ticker.TimerFired();
-  EXPECT_EQ(target.ticks, 0) << "a box waits";
+  EXPECT_EQ(ticks, 0) << "a box waits";
   ticker.EndWait();
 
-  target.during = [](Ticker& t) { t.TimerFired(); };
+  during = [](Ticker& t) { t.TimerFired(); };
   ticker.TimerFired();
-  EXPECT_EQ(target.ticks, 1) << "one at a time";
+  EXPECT_EQ(ticks, 1) << "one at a time";
 }
 
 }  // namespace
