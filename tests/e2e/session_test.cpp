@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../win32/shell_tray.h"
+#include "shell_tray.h"
 #include "driver.h"
 
 namespace e2e {

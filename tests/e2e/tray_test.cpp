@@ -7,7 +7,7 @@
 #include <cwctype>
 #include <optional>
 
-#include "../win32/shell_tray.h"
+#include "shell_tray.h"
 #include "driver.h"
 
 namespace e2e {
