@@ -56,6 +56,7 @@ struct Settings {
   int boxWindow = 4;    // s of each of the two windows while a box waits
   int changes = 2;      // changes timed per interval per pair
   int transients = 2;   // changes undone per duration per pair
+  int profile = 0;      // s of CPU samples while checking at 1 s; only that, when set
   std::wstring referenceArgs;  // "--timer" for the reference without notifications
   std::wstring probe;          // Linux path of the probe script
   std::wstring state;          // Linux path of the run's state folder
@@ -444,6 +445,14 @@ void SteadyTicks(Run& run, const Settings& s) {
   run.Stop();
 }
 
+// Where the CPU of ticking goes, by module.
+void Profile(Run& run, const Settings& s) {
+  run.Start(1);
+  Sleep(2500);
+  run.Probe("perf", "profile", s.profile);
+  run.Stop();
+}
+
 // From a change to its first box, and the boxes answered.
 void Latency(Run& run, const Settings& s, int interval) {
   run.Start(interval);
@@ -567,7 +576,7 @@ void Floor(const Settings& s, int pair) {
 }
 
 void Pair(const Settings& s, int pair) {
-  Floor(s, pair);
+  if (!s.profile) Floor(s, pair);
   const bool referenceFirst = pair % 2 != 0;
   Run vardigo(kVardigo, L"", s, pair);
   Launch(vardigo);
@@ -579,6 +588,10 @@ void Pair(const Settings& s, int pair) {
     Progress("pair " + std::to_string(pair + 1) + "/" + std::to_string(s.pairs) + ": " + what);
     for (Run* run : order) phase(*run);
   };
+  if (s.profile) {
+    both("where the CPU goes", [&](Run& r) { Profile(r, s); });
+    return;
+  }
   both("checking every second", [&](Run& r) { SteadyTicks(r, s); });
   for (int interval : kLatencyIntervals) {
     both(("change to box at " + std::to_string(interval) + " s").c_str(),
@@ -612,6 +625,7 @@ int wmain() {
     s.boxWindow = EnvInt(L"BENCH_BOX_WINDOW", s.boxWindow);
     s.changes = EnvInt(L"BENCH_CHANGES", s.changes);
     s.transients = EnvInt(L"BENCH_TRANSIENTS", s.transients);
+    s.profile = EnvInt(L"BENCH_PROFILE", s.profile);
     if (EnvText(L"BENCH_REFERENCE", false) == L"timer") s.referenceArgs = L"--timer";
     s.probe = EnvText(L"BENCH_PROBE");
     s.state = EnvText(L"BENCH_STATE");

@@ -4,6 +4,7 @@
 #   probe.sh STATE status PROGRAM EXE METRIC 0 PAIR        memory now
 #   probe.sh STATE window PROGRAM EXE METRIC SECONDS PAIR  CPU and context switches over SECONDS
 #   probe.sh STATE strace PROGRAM EXE METRIC SECONDS PAIR  syscalls over SECONDS, cut into bursts
+#   probe.sh STATE perf PROGRAM EXE METRIC SECONDS PAIR    CPU samples over SECONDS, by module
 # STATE is the run's folder: it names the Wine prefix, and every reading is
 # appended to STATE/probe.tsv as "metric TAB program TAB pair TAB value".
 set -eu
@@ -69,6 +70,18 @@ strace)
   timeout -s INT "$seconds" strace -f -qq -tt -y -s 0 -o "$log" -p "$pid" || true
   awk -v m="$metric" -v p="$program" -v n="$pair" -f "$(dirname "$0")/strace_counts.awk" \
     "$log" "$log" >>"$out"
+  ;;
+perf)
+  # Where the CPU goes, by the file the sampled code lies in (the program's
+  # own code, Wine's DLLs and Unix libraries, the kernel): the samples of
+  # every thread at 20 kHz, one reading per module.
+  mkdir -p "$state/perf"
+  data=$state/perf/$program-$metric-$pair.data
+  perf record -q -F 20000 -e cpu-clock -p "$pid" -o "$data" -- sleep "$seconds" >/dev/null 2>&1
+  perf report -i "$data" --stdio --sort dso -F sample,dso 2>/dev/null |
+    awk -v m="$metric" -v p="$program" -v n="$pair" '!/^#/ && NF >= 2 {
+      count = $1; $1 = ""; sub(/^ +/, ""); sub(/ +$/, "")
+      printf "%s_samples:%s\t%s\t%s\t%s\n", m, $0, p, n, count }' >>"$out"
   ;;
 *)
   echo "probe: unknown action $action" >&2

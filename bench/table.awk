@@ -95,7 +95,51 @@ function perSecond(m, seconds, perTick,    p, q, list, c, i, j, name, kq, k2, kq
     }
   }
 }
+# With BENCH_PROFILE: the CPU of a tick by module, from the samples (one is
+# 50 µs at 20 kHz). perf names code in anonymous memory "[JIT] tid N": there
+# Wine has copied each program's .exe image, so that is the program's own
+# code (and its static C++ library). A module's figure is the median over the
+# pairs of its samples in each.
+function profileTable(    key, parts, mod, q, p, name, c, i, a, b, ta, tb, nq2, list, seen, qs, r, k, j, x, va, vb, order) {
+  for (key in nq) {
+    split(key, parts, SUBSEP)
+    if (parts[1] !~ /^profile_samples:/) continue
+    mod = substr(parts[1], length("profile_samples:") + 1)
+    if (mod ~ /^\[JIT\]/) mod = "the program's own code (its .exe image)"
+    for (j = 1; j <= nq[key]; j++) psum[mod, parts[2], parts[3]] += vq[key, j]
+    if (!(mod in seen)) { seen[mod] = 1; list[++c] = mod }
+    allq[parts[3]] = 1
+  }
+  for (q in allq) qs[++nq2] = q
+  print "| CPU of one tick by module, µs (median of " nq2 " pairs) | Vardigo | reference | difference |"
+  print "|---|---|---|---|"
+  for (i = 1; i <= c; i++) {
+    mod = list[i]
+    for (p = 1; p <= 2; p++) {
+      name = p == 1 ? "vardigo" : "reference"
+      for (k = 1; k <= nq2; k++) r[k] = psum[mod, name, qs[k]] * 50 / profile
+      sort(r, nq2)
+      x = nq2 % 2 ? r[(nq2 + 1) / 2] : (r[nq2 / 2] + r[nq2 / 2 + 1]) / 2
+      if (p == 1) a = x; else b = x
+    }
+    ta += a; tb += b
+    va[i] = a; vb[i] = b; order[i] = i
+  }
+  # Largest first.
+  for (i = 2; i <= c; i++) {
+    x = order[i]
+    for (j = i - 1; j >= 1 && va[order[j]] + vb[order[j]] < va[x] + vb[x]; j--) order[j + 1] = order[j]
+    order[j + 1] = x
+  }
+  for (i = 1; i <= c; i++) {
+    k = order[i]
+    if (va[k] < 2 && vb[k] < 2) continue
+    printf "| %s | %.0f | %.0f | %+.0f |\n", list[k], va[k], vb[k], va[k] - vb[k]
+  }
+  printf "| all (sum of the rows) | %.0f | %.0f | %+.0f |\n", ta, tb, ta - tb
+}
 END {
+  if (profile > 0) { profileTable(); exit }
   print "| | Vardigo | reference | ratio, median of pairs (min–max) | notification alone |"
   print "|---|---|---|---|---|"
   printf "| launch to chooser visible, ms (min / median of %d / %d starts) | %s / %s | %s / %s | %s | |\n",

@@ -6,7 +6,8 @@
 # runs two short pairs, to try it out. Single settings (seconds, counts):
 # BENCH_PAIRS, BENCH_CPU_WINDOW, BENCH_TICK_TRACE, BENCH_IDLE_WINDOW,
 # BENCH_BUSY_WINDOW, BENCH_BUSY_TRACE, BENCH_BOX_WINDOW, BENCH_CHANGES,
-# BENCH_TRANSIENTS. BENCH_VARDIGO=path measures another Vardigo.exe (an older
+# BENCH_TRANSIENTS. BENCH_PROFILE=SECONDS profiles ticking instead (perf).
+# BENCH_VARDIGO=path measures another Vardigo.exe (an older
 # build, say); BENCH_REFERENCE=timer runs the reference on its timer alone,
 # for a build without change notifications.
 set -euo pipefail
@@ -28,6 +29,9 @@ export BENCH_BOX_WINDOW=${BENCH_BOX_WINDOW:-${defaults[6]}}
 export BENCH_CHANGES=${BENCH_CHANGES:-${defaults[7]}}
 export BENCH_TRANSIENTS=${BENCH_TRANSIENTS:-${defaults[8]}}
 export BENCH_REFERENCE=${BENCH_REFERENCE:-notified}
+# BENCH_PROFILE=SECONDS: instead of the table, where the CPU of a tick goes,
+# by module, from perf samples of each program ticking every second.
+export BENCH_PROFILE=${BENCH_PROFILE:-0}
 
 # What is measured, named before the build: others may commit meanwhile.
 if [ -n "${BENCH_VARDIGO:-}" ]; then
@@ -66,5 +70,6 @@ cat "$state/driver.tsv" "$state/probe.tsv" "$state/files.tsv" | tr -d '\r' >"$st
     "$BENCH_BUSY_WINDOW s busy, $BENCH_BOX_WINDOW s of box."
   echo
   awk -F '\t' -v cpu="$BENCH_CPU_WINDOW" -v idle="$BENCH_IDLE_WINDOW" -v busy="$BENCH_BUSY_WINDOW" \
-    -v busyTrace="$BENCH_BUSY_TRACE" -v box="$BENCH_BOX_WINDOW" -f bench/table.awk "$state/raw.tsv"
+    -v busyTrace="$BENCH_BUSY_TRACE" -v box="$BENCH_BOX_WINDOW" -v profile="$BENCH_PROFILE" \
+    -f bench/table.awk "$state/raw.tsv"
 } | tee "$state/table.md"

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(cmake g++ make python3 libgtest-dev googletest g++-mingw-w64-i686 wine wine32:i386 fonts-wine xvfb clang libclang-rt-14-dev)
 [ "${1:-}" = "--screenshots" ] && packages+=(imagemagick)
-[ "${1:-}" = "--bench" ] && packages+=(strace)
+[ "${1:-}" = "--bench" ] && packages+=(strace linux-perf)
 
 missing=()
 for p in "${packages[@]}"; do
