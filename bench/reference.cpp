@@ -8,7 +8,7 @@
 //
 // By default it also waits for the watched folder's change notification, as
 // Vardigo does: a change brings the tick forward once the folder has been
-// quiet for 30 ms (100 ms at most), and the message loop waits on the
+// quiet for 15 ms (100 ms at most), and the message loop waits on the
 // notification and the messages together. With --timer it ticks on its timer
 // alone, like Vardigo before notifications. Whatever Vardigo costs beyond
 // this is the price of its own code.
@@ -31,7 +31,7 @@ enum : int {
 
 constexpr UINT_PTR kTickTimer = 1;
 constexpr UINT_PTR kSettleTimer = 2;
-constexpr UINT kQuietMs = 30;
+constexpr UINT kQuietMs = 15;
 constexpr DWORD kMaxSettleMs = 100;
 constexpr DWORD kChanges = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME |
                            FILE_NOTIFY_CHANGE_ATTRIBUTES | FILE_NOTIFY_CHANGE_SIZE |

@@ -62,7 +62,7 @@ class Ticker final : public TickEvents {
   // Changes made together (a rewrite, then new attributes) become one tick:
   // it waits for this much quiet after a change, but never longer in all
   // than kMaxSettleMs, so a folder that never rests still gets checked.
-  static constexpr std::uint32_t kQuietMs = 30;
+  static constexpr std::uint32_t kQuietMs = 15;
   static constexpr std::int64_t kMaxSettleMs = 100;
 
   Ticker(TimerBackend& timer, FolderWatch& folder) : timer_(timer), folder_(folder) {}
