@@ -57,6 +57,7 @@ struct Settings {
   int changes = 2;      // changes timed per interval per pair
   int transients = 2;   // changes undone per duration per pair
   int profile = 0;      // s of CPU samples while checking at 1 s; only that, when set
+  int calls = 0;        // s of Wine's relay trace while checking at 1 s; only that, when set
   std::wstring referenceArgs;  // "--timer" for the reference without notifications
   std::wstring probe;          // Linux path of the probe script
   std::wstring state;          // Linux path of the run's state folder
@@ -246,11 +247,17 @@ class Run {
     std::wstring commandLine = L"\"" + exe + L"\"" + (args.empty() ? L"" : L" " + args);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
+    // Counting calls: Wine's relay trace of every call into its DLLs, with
+    // times, on the stderr this driver has.
+    const std::wstring environment =
+        settings.calls ? e2e::EnvironmentWith({L"WINEDEBUG=+timestamp,+relay"}) : L"";
     started_ = NowMs();
-    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &startup, &process_)) {
-      Fail(L"cannot start " + exe + L" (error " + std::to_wstring(GetLastError()) + L")");
-    }
+    const bool made = CreateProcessW(
+        exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+        environment.empty() ? 0 : CREATE_UNICODE_ENVIRONMENT,
+        environment.empty() ? nullptr : const_cast<wchar_t*>(environment.data()), nullptr,
+        &startup, &process_);
+    if (!made) Fail(L"cannot start " + exe + L" (error " + std::to_wstring(GetLastError()) + L")");
   }
 
   ~Run() {
@@ -453,6 +460,18 @@ void Profile(Run& run, const Settings& s) {
   run.Stop();
 }
 
+// The calls each tick makes into Wine's DLLs, from the relay trace: the
+// window's bounds on the trace's clock (GetTickCount, in seconds). The other
+// program sits stopped meanwhile and calls nothing.
+void Calls(Run& run, const Settings& s) {
+  run.Start(1);
+  Sleep(2500);
+  run.Record("calls_from_s", GetTickCount() / 1000.0);
+  Sleep(static_cast<DWORD>(s.calls) * 1000);
+  run.Record("calls_to_s", GetTickCount() / 1000.0);
+  run.Stop();
+}
+
 // From a change to its first box, and the boxes answered.
 void Latency(Run& run, const Settings& s, int interval) {
   run.Start(interval);
@@ -576,7 +595,7 @@ void Floor(const Settings& s, int pair) {
 }
 
 void Pair(const Settings& s, int pair) {
-  if (!s.profile) Floor(s, pair);
+  if (!s.profile && !s.calls) Floor(s, pair);
   const bool referenceFirst = pair % 2 != 0;
   Run vardigo(kVardigo, L"", s, pair);
   Launch(vardigo);
@@ -590,6 +609,10 @@ void Pair(const Settings& s, int pair) {
   };
   if (s.profile) {
     both("where the CPU goes", [&](Run& r) { Profile(r, s); });
+    return;
+  }
+  if (s.calls) {
+    both("the calls of a tick", [&](Run& r) { Calls(r, s); });
     return;
   }
   both("checking every second", [&](Run& r) { SteadyTicks(r, s); });
@@ -626,6 +649,7 @@ int wmain() {
     s.changes = EnvInt(L"BENCH_CHANGES", s.changes);
     s.transients = EnvInt(L"BENCH_TRANSIENTS", s.transients);
     s.profile = EnvInt(L"BENCH_PROFILE", s.profile);
+    s.calls = EnvInt(L"BENCH_CALLS", s.calls);
     if (EnvText(L"BENCH_REFERENCE", false) == L"timer") s.referenceArgs = L"--timer";
     s.probe = EnvText(L"BENCH_PROBE");
     s.state = EnvText(L"BENCH_STATE");
@@ -633,7 +657,7 @@ int wmain() {
     if (2 * s.idleWindow + 3 >= kLongInterval) Fail(L"BENCH_IDLE_WINDOW is too long");
 
     // The first start of each fills Wine's caches; it is not counted.
-    Warm(s);
+    if (!s.calls) Warm(s);
     for (int pair = 0; pair < s.pairs; ++pair) Pair(s, pair);
     return 0;
   } catch (const std::exception& e) {

@@ -140,6 +140,7 @@ function profileTable(    key, parts, mod, q, p, name, c, i, a, b, ta, tb, nq2, 
 }
 END {
   if (profile > 0) { profileTable(); exit }
+  if (calls > 0) exit  # bench/calls.awk tables that run
   print "| | Vardigo | reference | ratio, median of pairs (min–max) | notification alone |"
   print "|---|---|---|---|---|"
   printf "| launch to chooser visible, ms (min / median of %d / %d starts) | %s / %s | %s / %s | %s | |\n",

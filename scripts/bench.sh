@@ -6,7 +6,8 @@
 # runs two short pairs, to try it out. Single settings (seconds, counts):
 # BENCH_PAIRS, BENCH_CPU_WINDOW, BENCH_TICK_TRACE, BENCH_IDLE_WINDOW,
 # BENCH_BUSY_WINDOW, BENCH_BUSY_TRACE, BENCH_BOX_WINDOW, BENCH_CHANGES,
-# BENCH_TRANSIENTS. BENCH_PROFILE=SECONDS profiles ticking instead (perf).
+# BENCH_TRANSIENTS. BENCH_PROFILE=SECONDS profiles ticking instead (perf),
+# BENCH_CALLS=SECONDS counts the calls of a tick instead (Wine's relay trace).
 # BENCH_VARDIGO=path measures another Vardigo.exe (an older
 # build, say); BENCH_REFERENCE=timer runs the reference on its timer alone,
 # for a build without change notifications.
@@ -32,6 +33,9 @@ export BENCH_REFERENCE=${BENCH_REFERENCE:-notified}
 # BENCH_PROFILE=SECONDS: instead of the table, where the CPU of a tick goes,
 # by module, from perf samples of each program ticking every second.
 export BENCH_PROFILE=${BENCH_PROFILE:-0}
+# BENCH_CALLS=SECONDS: instead of the table, the calls each program's code
+# makes into Wine's DLLs per tick, from Wine's relay trace.
+export BENCH_CALLS=${BENCH_CALLS:-0}
 
 # What is measured, named before the build: others may commit meanwhile.
 if [ -n "${BENCH_VARDIGO:-}" ]; then
@@ -57,7 +61,8 @@ echo "$VARDIGO_WINEPREFIX" >"$state/prefix"
 echo "bench: $BENCH_PAIRS pairs; reference $BENCH_REFERENCE" >&2
 started=$(date -u '+%Y-%m-%d %H:%M UTC')
 BENCH_PROBE=$PWD/bench/probe.sh BENCH_STATE=$state \
-  "$wine_run" "$state/bin/bench_driver.exe" >"$state/driver.tsv" 2> >(tee "$state/driver.log" >&2)
+  "$wine_run" "$state/bin/bench_driver.exe" >"$state/driver.tsv" \
+  2> >(tee "$state/driver.log" | grep --line-buffered '^bench:' >&2)
 ended=$(date -u '+%H:%M UTC')
 printf 'exe_bytes\tvardigo\t0\t%s\nexe_bytes\treference\t0\t%s\n' \
   "$(stat -c %s "$state/bin/Vardigo.exe")" "$(stat -c %s "$state/bin/bench_reference.exe")" \
@@ -70,6 +75,10 @@ cat "$state/driver.tsv" "$state/probe.tsv" "$state/files.tsv" | tr -d '\r' >"$st
     "$BENCH_BUSY_WINDOW s busy, $BENCH_BOX_WINDOW s of box."
   echo
   awk -F '\t' -v cpu="$BENCH_CPU_WINDOW" -v idle="$BENCH_IDLE_WINDOW" -v busy="$BENCH_BUSY_WINDOW" \
-    -v busyTrace="$BENCH_BUSY_TRACE" -v box="$BENCH_BOX_WINDOW" -v profile="$BENCH_PROFILE" \
+    -v busyTrace="$BENCH_BUSY_TRACE" -v box="$BENCH_BOX_WINDOW" -v profile="$BENCH_PROFILE" -v calls="$BENCH_CALLS" \
     -f bench/table.awk "$state/raw.tsv"
+  if [ "$BENCH_CALLS" != 0 ]; then
+    echo
+    awk -f bench/calls.awk "$state/raw.tsv" "$state/driver.log"
+  fi
 } | tee "$state/table.md"
