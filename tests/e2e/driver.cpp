@@ -43,11 +43,11 @@ DWORD PidOf(HWND window) {
 namespace {
 
 // Cross-process sends are bounded: a hung Vardigo fails the test instead of
-// hanging it.
+// hanging it. Bounded by time alone: Wine may take a program that has long
+// waited in MsgWaitForMultipleObjectsEx for a hung one.
 LRESULT Send(HWND window, UINT message, WPARAM wp, LPARAM lp) {
   DWORD_PTR result = 0;
-  if (!SendMessageTimeoutW(window, message, wp, lp, SMTO_NORMAL | SMTO_ABORTIFHUNG, kSendTimeoutMs,
-                           &result)) {
+  if (!SendMessageTimeoutW(window, message, wp, lp, SMTO_NORMAL, kSendTimeoutMs, &result)) {
     Fail(L"window " + ClassOf(window) + L" did not answer message " + std::to_wstring(message) +
          L" within 5 s");
   }

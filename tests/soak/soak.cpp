@@ -306,10 +306,10 @@ std::wstring Describe(const Memory& m) {
   return L"VmRSS " + Kib(m.workingSet) + L", VmHWM " + Kib(m.peak);
 }
 
+// Bounded by time alone, as the e2e driver's sends are.
 LRESULT Query(HWND window, UINT message, WPARAM wp, LPARAM lp) {
   DWORD_PTR result = 0;
-  if (!SendMessageTimeoutW(window, message, wp, lp, SMTO_NORMAL | SMTO_ABORTIFHUNG, 5000,
-                           &result)) {
+  if (!SendMessageTimeoutW(window, message, wp, lp, SMTO_NORMAL, 5000, &result)) {
     Fail(L"the event list did not answer within 5 s");
   }
   return static_cast<LRESULT>(result);
