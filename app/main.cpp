@@ -3,12 +3,14 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "engine/ticker.h"
 #include "engine/watch.h"
 #include "platform/win32/dialogs.h"
 #include "platform/win32/file_system.h"
 #include "platform/win32/folder_watch.h"
 #include "platform/win32/form_window.h"
 #include "platform/win32/icons.h"
+#include "platform/win32/message_loop.h"
 #include "platform/win32/process.h"
 #include "platform/win32/random.h"
 #include "platform/win32/tray.h"
@@ -71,7 +73,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   win32::Win32ListWindow listWindow(instance, ui::kForm2Spec, ui::form2::List, icons.largeIcon,
                                     icons.smallIcon);
   win32::Win32FolderWatch folderWatch;
-  platform::Ticker timer1(mainWindow, folderWatch);
+  engine::Ticker timer1(mainWindow, folderWatch);
 
   ui::Form2 form2(listWindow);
   ui::Form1 form1({files, boxes, dialog, timer1, tray, mainWindow, form2, random, process}, state,
@@ -86,33 +88,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   dialog.SetOwner(mainWindow.Hwnd());
   form1.Load();
 
-  MSG msg;
-  for (;;) {
-    // One thread: while checking listens to the folder, its notification
-    // and the messages are waited for together.
-    if (HANDLE folder = folderWatch.WaitHandle()) {
-      const DWORD woke =
-          MsgWaitForMultipleObjectsEx(1, &folder, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-      if (woke != WAIT_OBJECT_0 + 1) {
-        folderWatch.Signalled();
-        continue;
-      }
-      if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) continue;
-      if (msg.message == WM_QUIT) break;
-    } else if (GetMessageW(&msg, nullptr, 0, 0) <= 0) {
-      break;
-    }
-    // Tab and the like: the dialog manager acts on keys only, and asking
-    // which window is active is a system call that a timer message need not
-    // pay for.
-    const bool key = msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST;
-    HWND active = key ? GetActiveWindow() : nullptr;
-    if (active && (active == mainWindow.Hwnd() || active == listWindow.Hwnd()) &&
-        IsDialogMessageW(active, &msg)) {
-      continue;
-    }
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
+  win32::RunMessageLoop(folderWatch, mainWindow, listWindow);
   ExitProcess(0);
 }

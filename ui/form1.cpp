@@ -18,7 +18,7 @@ void Form1::Load() {
 
   platform::ChooserResult result;
   {
-    platform::Waiting choosing(s_.Timer1);
+    engine::Waiting choosing(s_.Timer1);
     result = s_.dialog.Show();
   }
   if (result == platform::ChooserResult::Cancelled) {
@@ -70,7 +70,7 @@ void Form1::OnCloseBox() {
 void Form1::OnEndSession() { OnCloseBox(); }
 
 bool Form1::Box(std::string_view text, BoxStyle style, std::string_view title) {
-  platform::Waiting waiting(s_.Timer1);
+  engine::Waiting waiting(s_.Timer1);
   return s_.boxes.Show(text, style, title);
 }
 

@@ -5,12 +5,12 @@
 #include <string_view>
 
 #include "engine/file_check.h"
+#include "engine/ticker.h"
 #include "engine/watch.h"
 #include "platform/dialogs.h"
 #include "platform/file_system.h"
 #include "platform/process.h"
 #include "platform/random.h"
-#include "platform/ticker.h"
 #include "platform/tray.h"
 #include "platform/window.h"
 #include "ui/form2.h"
@@ -21,7 +21,7 @@ struct Form1Services {
   platform::FileSystem& files;
   platform::MessageBoxes& boxes;
   platform::FileChooser& dialog;
-  platform::Ticker& Timer1;
+  engine::Ticker& Timer1;
   platform::Tray& tray;
   platform::MainWindow& window;
   Form2& form2;
@@ -29,7 +29,7 @@ struct Form1Services {
   platform::Process& process;
 };
 
-class Form1 : public platform::FormEvents, public platform::TickTarget, public engine::Reporter {
+class Form1 : public platform::FormEvents, public engine::TickTarget, public engine::Reporter {
  public:
   Form1(const Form1Services& services, engine::WatchState& state,
         platform::NotifyIconData& trayIcon)

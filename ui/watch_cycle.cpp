@@ -2,7 +2,7 @@
 // checks the program file, then the reference file beside it, and stops once
 // a watched file has gone.
 #include "engine/cycle_rules.h"
-#include "platform/int16_text.h"
+#include "engine/int16_text.h"
 #include "ui/form1.h"
 #include "ui/layout.h"
 
@@ -11,7 +11,7 @@ namespace vardigo::ui {
 using platform::BoxStyle;
 
 bool Form1::ParseInterval() {
-  const auto seconds = platform::ParseInt16(s_.window.Text(form1::scaninterval));
+  const auto seconds = engine::ParseInt16(s_.window.Text(form1::scaninterval));
   if (!seconds) {
     Box(text::kNotANumber, BoxStyle::Warning);
     return false;

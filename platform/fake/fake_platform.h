@@ -13,7 +13,7 @@
 #include "platform/file_system.h"
 #include "platform/process.h"
 #include "platform/random.h"
-#include "platform/ticker.h"
+#include "platform/tick_events.h"
 #include "platform/tray.h"
 #include "platform/window.h"
 

@@ -4,7 +4,7 @@
 // while nobody waits, so a change during a tick or a box is not lost.
 #include <windows.h>
 
-#include "platform/ticker.h"
+#include "platform/tick_events.h"
 
 namespace vardigo::win32 {
 

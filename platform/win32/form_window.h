@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ticker.h"
+#include "platform/tick_events.h"
 #include "platform/window.h"
 
 namespace vardigo::win32 {

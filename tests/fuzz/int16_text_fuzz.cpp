@@ -7,12 +7,12 @@
 #include <string_view>
 
 #include "int16_model.h"
-#include "platform/int16_text.h"
+#include "engine/int16_text.h"
 
 namespace {
 
 using vardigo::fuzz::ModelInt16;
-using vardigo::platform::ParseInt16;
+using vardigo::engine::ParseInt16;
 
 void PrintText(std::string_view text) {
   std::fputc('"', stderr);

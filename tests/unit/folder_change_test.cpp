@@ -118,8 +118,8 @@ TEST_F(FolderChange, AFolderThatNeverRestsIsCheckedAtMostOncePerSettleCap) {
     }
   }
   EXPECT_GT(ticks, 0) << "a busy folder still gets checked";
-  EXPECT_LE(longestWait, platform::Ticker::kMaxSettleMs);
-  EXPECT_LE(ticks * platform::Ticker::kMaxSettleMs, rig.timer.nowMs)
+  EXPECT_LE(longestWait, engine::Ticker::kMaxSettleMs);
+  EXPECT_LE(ticks * engine::Ticker::kMaxSettleMs, rig.timer.nowMs)
       << "no more than one tick per settle cap";
   EXPECT_TRUE(rig.boxes.shown.empty());
 }

@@ -2,11 +2,11 @@
 
 #include <optional>
 
-#include "platform/int16_text.h"
+#include "engine/int16_text.h"
 
 namespace {
 
-using vardigo::platform::ParseInt16;
+using vardigo::engine::ParseInt16;
 
 struct Case {
   const char* text;

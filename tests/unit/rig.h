@@ -46,7 +46,7 @@ struct Rig {
   fake::FakeChooser dialog{journal, ui::kDialogSettings};
   fake::FakeTimer timer{journal};
   fake::FakeFolderWatch folderWatch;
-  platform::Ticker Timer1{timer, folderWatch};
+  engine::Ticker Timer1{timer, folderWatch};
   fake::FakeTray tray{journal};
   fake::FakeMainWindow window{journal, ui::kForm1Spec, Form1Names()};
   fake::FakeListWindow listWindow{journal};

@@ -3,15 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/ticker.h"
 #include "platform/fake/fake_platform.h"
-#include "platform/ticker.h"
 
 namespace {
 
 using vardigo::fake::FakeFolderWatch;
 using vardigo::fake::FakeTimer;
 using vardigo::fake::Journal;
-using vardigo::platform::Ticker;
+using vardigo::engine::Ticker;
 
 TEST(Ticker, PeriodZeroGivesNoTicksEvenWhenEnabled) {
   Journal journal;
@@ -70,7 +70,7 @@ TEST(Ticker, OffDisarms) {
 }
 
 // A ticker whose tick runs the test's steps.
-class TickerSteps : public testing::Test, public vardigo::platform::TickTarget {
+class TickerSteps : public testing::Test, public vardigo::engine::TickTarget {
  protected:
   TickerSteps() { ticker.SetTarget(this); }
   void OnTick() override {

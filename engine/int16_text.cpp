@@ -1,6 +1,6 @@
-#include "platform/int16_text.h"
+#include "engine/int16_text.h"
 
-namespace vardigo::platform {
+namespace vardigo::engine {
 
 namespace {
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -52,4 +52,4 @@ std::optional<std::int16_t> ParseInt16(std::string_view text) {
   return static_cast<std::int16_t>(value);
 }
 
-}  // namespace vardigo::platform
+}  // namespace vardigo::engine

@@ -6,48 +6,10 @@
 // platform only reports that a timer fired or that the folder changed.
 #include <cstdint>
 #include <string>
-#include <string_view>
 
-namespace vardigo::platform {
+#include "platform/tick_events.h"
 
-// The window's two timers and a clock to measure the settle time by.
-class TimerBackend {
- public:
-  virtual ~TimerBackend() = default;
-  virtual void Arm(std::uint32_t periodMs) = 0;  // repeating; (re)starts the countdown
-  virtual void Disarm() = 0;
-  virtual void ArmSettle(std::uint32_t ms) = 0;  // fires once
-  virtual void DisarmSettle() = 0;
-  virtual std::int64_t NowMs() = 0;  // monotonic
-};
-
-enum class FolderChange { None, Changed, Lost };
-
-// The folder's change notification. Changes are kept while nobody listens
-// and reported once listening resumes, so nothing made during a tick or a
-// box is missed.
-class FolderWatch {
- public:
-  virtual ~FolderWatch() = default;
-  // Releases any earlier folder. False when the system refuses to notify.
-  virtual bool Watch(std::string_view folder) = 0;
-  virtual void Release() = 0;
-  // While on, the next change is delivered as FolderChanged (or FolderLost).
-  virtual void Listen(bool on) = 0;
-  // Whether the folder changed since the last report or look, without
-  // waiting; a change seen here is consumed.
-  virtual FolderChange TakeChange() = 0;
-};
-
-// What the platform delivers to the ticker.
-class TickEvents {
- public:
-  virtual ~TickEvents() = default;
-  virtual void TimerFired() = 0;
-  virtual void SettleElapsed() = 0;
-  virtual void FolderChanged() = 0;
-  virtual void FolderLost() = 0;  // the notification can no longer watch
-};
+namespace vardigo::engine {
 
 class TickTarget {
  public:
@@ -55,7 +17,7 @@ class TickTarget {
   virtual void OnTick() = 0;
 };
 
-class Ticker final : public TickEvents {
+class Ticker final : public platform::TickEvents {
  public:
   // The largest period a Windows timer takes.
   static constexpr std::int64_t kMaxPeriod = 0x7FFFFFFF;
@@ -65,7 +27,8 @@ class Ticker final : public TickEvents {
   static constexpr std::uint32_t kQuietMs = 15;
   static constexpr std::int64_t kMaxSettleMs = 100;
 
-  Ticker(TimerBackend& timer, FolderWatch& folder) : timer_(timer), folder_(folder) {}
+  Ticker(platform::TimerBackend& timer, platform::FolderWatch& folder)
+      : timer_(timer), folder_(folder) {}
   void SetTarget(TickTarget* target) { target_ = target; }
 
   // Restarts the countdown. A negative or oversized period is refused: false,
@@ -103,8 +66,8 @@ class Ticker final : public TickEvents {
   // only notes are taken: its end applies them.
   void Sync();
 
-  TimerBackend& timer_;
-  FolderWatch& folder_;
+  platform::TimerBackend& timer_;
+  platform::FolderWatch& folder_;
   TickTarget* target_ = nullptr;
 
   std::int64_t period_ = 0;
@@ -136,4 +99,4 @@ class Waiting {
   Ticker& ticker_;
 };
 
-}  // namespace vardigo::platform
+}  // namespace vardigo::engine

@@ -11,8 +11,8 @@
 #include <optional>
 #include <string_view>
 
-namespace vardigo::platform {
+namespace vardigo::engine {
 
 std::optional<std::int16_t> ParseInt16(std::string_view text);
 
-}  // namespace vardigo::platform
+}  // namespace vardigo::engine

@@ -1,8 +1,8 @@
-#include "platform/ticker.h"
+#include "engine/ticker.h"
 
 #include <algorithm>
 
-namespace vardigo::platform {
+namespace vardigo::engine {
 
 bool Ticker::SetPeriod(std::int64_t periodMs) {
   if (periodMs < 0 || periodMs > kMaxPeriod) return false;
@@ -62,15 +62,16 @@ void Ticker::SettleElapsed() {
     pending_ = true;
     return;
   }
-  const FolderChange change = watching_ ? folder_.TakeChange() : FolderChange::None;
-  if (change == FolderChange::Changed) {
+  const platform::FolderChange change =
+      watching_ ? folder_.TakeChange() : platform::FolderChange::None;
+  if (change == platform::FolderChange::Changed) {
     const std::int64_t left = kMaxSettleMs - (timer_.NowMs() - settleStart_);
     if (left > 0) {
       settling_ = true;
       timer_.ArmSettle(static_cast<std::uint32_t>(std::min<std::int64_t>(kQuietMs, left)));
       return;
     }
-  } else if (change == FolderChange::Lost) {
+  } else if (change == platform::FolderChange::Lost) {
     ReleaseFolder();
     lost_ = true;
   }
@@ -175,4 +176,4 @@ void Ticker::Sync() {
   Listen(watching_);
 }
 
-}  // namespace vardigo::platform
+}  // namespace vardigo::engine
