@@ -3,8 +3,6 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "engine/ticker.h"
-#include "engine/watch.h"
 #include "platform/win32/dialogs.h"
 #include "platform/win32/file_system.h"
 #include "platform/win32/folder_watch.h"
@@ -14,9 +12,8 @@
 #include "platform/win32/process.h"
 #include "platform/win32/random.h"
 #include "platform/win32/tray.h"
-#include "ui/form1.h"
-#include "ui/form2.h"
 #include "ui/layout.h"
+#include "ui/program.h"
 
 namespace {
 
@@ -56,38 +53,22 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   // shell32 and comdlg32 are bound on their first call (cmake/DelayImports.cmake).
   const bool systemFolderOnly = LoadDllsFromSystemFolderOnly();
   StartCommonControls(systemFolderOnly);
+
   const win32::AppIcons icons = win32::LoadAppIcons(instance, 1);
-
-  // The process's single instances.
-  engine::WatchState state;
-  platform::NotifyIconData trayIcon;
-
-  win32::Win32FileSystem files;
-  win32::Win32MessageBoxes boxes;
-  win32::Win32FileChooser dialog(ui::kDialogSettings);
-  win32::Win32Tray tray;
-  win32::Win32Process process;
-  platform::ClockRandom random(&win32::PerformanceTicks);
-
   win32::Win32MainWindow mainWindow(instance, ui::kForm1Spec, icons.largeIcon, icons.smallIcon);
   win32::Win32ListWindow listWindow(instance, ui::kForm2Spec, ui::form2::List, icons.largeIcon,
                                     icons.smallIcon);
+  win32::Win32FileSystem files;
+  win32::Win32MessageBoxes boxes;
+  win32::Win32FileChooser dialog(ui::kDialogSettings, mainWindow);
   win32::Win32FolderWatch folderWatch;
-  engine::Ticker timer1(mainWindow, folderWatch);
+  win32::Win32Tray tray;
+  platform::ClockRandom random(&win32::PerformanceTicks);
+  win32::Win32Process process;
+  ui::Program program({files, boxes, dialog, mainWindow, folderWatch, tray, mainWindow, listWindow,
+                       random, process});
 
-  ui::Form2 form2(listWindow);
-  ui::Form1 form1({files, boxes, dialog, timer1, tray, mainWindow, form2, random, process}, state,
-                  trayIcon);
-  mainWindow.SetEvents(&form1);
-  listWindow.SetEvents(&form2);
-  timer1.SetTarget(&form1);
-  mainWindow.SetTickEvents(&timer1);
-  folderWatch.SetEvents(&timer1);
-
-  mainWindow.Create();
-  dialog.SetOwner(mainWindow.Hwnd());
-  form1.Load();
-
+  program.Start();
   win32::RunMessageLoop(folderWatch, mainWindow, listWindow);
   ExitProcess(0);
 }

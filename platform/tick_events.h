@@ -7,10 +7,13 @@
 
 namespace vardigo::platform {
 
+class TickEvents;
+
 // The window's two timers and a clock to measure the settle time by.
 class TimerBackend {
  public:
   virtual ~TimerBackend() = default;
+  virtual void SetTickEvents(TickEvents* events) = 0;  // where the timers fire
   virtual void Arm(std::uint32_t periodMs) = 0;  // repeating; (re)starts the countdown
   virtual void Disarm() = 0;
   virtual void ArmSettle(std::uint32_t ms) = 0;  // fires once
@@ -26,6 +29,7 @@ enum class FolderChange { None, Changed, Lost };
 class FolderWatch {
  public:
   virtual ~FolderWatch() = default;
+  virtual void SetEvents(TickEvents* events) = 0;  // where changes are delivered
   // Releases any earlier folder. False when the system refuses to notify.
   virtual bool Watch(std::string_view folder) = 0;
   virtual void Release() = 0;

@@ -61,6 +61,8 @@ class FormEvents {
 class MainWindow {
  public:
   virtual ~MainWindow() = default;
+  virtual void SetEvents(FormEvents* events) = 0;
+  virtual void Create() = 0;  // hidden; once, before anything else
   virtual void Show() = 0;
   virtual void Hide() = 0;
   virtual void Repaint() = 0;
@@ -80,6 +82,7 @@ class MainWindow {
 class ListWindow {
  public:
   virtual ~ListWindow() = default;
+  virtual void SetEvents(FormEvents* events) = 0;
   virtual void Load() = 0;
   virtual void Unload() = 0;
   virtual void SetVisible(bool visible) = 0;

@@ -110,6 +110,20 @@ void FakeFolderWatch::Deliver(platform::TickEvents& events) {
   }
 }
 
+void RunLoop(FakeTimer& timer, FakeFolderWatch& folder) {
+  for (;;) {
+    if (folder.events && folder.listening && (folder.changed || folder.lost)) {
+      folder.Deliver(*folder.events);
+    } else if (timer.events && timer.settleArmed) {
+      timer.settleArmed = false;
+      timer.nowMs += timer.settleMs;
+      timer.events->SettleElapsed();
+    } else {
+      return;
+    }
+  }
+}
+
 bool FakeTray::Notify(platform::TrayMessage message, const platform::NotifyIconData& data) {
   calls.emplace_back(message, data);
   iconPresent = message == platform::TrayMessage::Add;

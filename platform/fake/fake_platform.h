@@ -92,6 +92,7 @@ class FakeChooser : public platform::FileChooser {
 class FakeTimer : public platform::TimerBackend {
  public:
   explicit FakeTimer(Journal& journal) : journal_(journal) {}
+  void SetTickEvents(platform::TickEvents* e) override { events = e; }
   void Arm(std::uint32_t periodMs) override;
   void Disarm() override;
   // The settle timer is left out of the journal: only a change arms it.
@@ -108,6 +109,7 @@ class FakeTimer : public platform::TimerBackend {
   bool settleArmed = false;
   std::uint32_t settleMs = 0;
   std::int64_t nowMs = 0;  // the test moves the clock
+  platform::TickEvents* events = nullptr;
 
  private:
   Journal& journal_;
@@ -117,6 +119,7 @@ class FakeTimer : public platform::TimerBackend {
 // while nobody listens; Deliver does what the message loop does.
 class FakeFolderWatch : public platform::FolderWatch {
  public:
+  void SetEvents(platform::TickEvents* e) override { events = e; }
   bool Watch(std::string_view folder) override;
   void Release() override;
   void Listen(bool on) override { listening = on; }
@@ -135,7 +138,13 @@ class FakeFolderWatch : public platform::FolderWatch {
   int watches = 0;
   bool changed = false;
   bool lost = false;
+  platform::TickEvents* events = nullptr;
 };
+
+// What the message loop does on Windows, until nothing is left to deliver:
+// the folder's notification while the ticker listens, then the settle timer,
+// on a clock that moves only with it.
+void RunLoop(FakeTimer& timer, FakeFolderWatch& folder);
 
 class FakeTray : public platform::Tray {
  public:
@@ -154,7 +163,8 @@ class FakeMainWindow : public platform::MainWindow {
   // `names` gives each control id the name the journal writes for it.
   FakeMainWindow(Journal& journal, const platform::FormSpec& spec,
                  std::map<int, std::string> names);
-  void SetEvents(platform::FormEvents* events) { events_ = events; }
+  void SetEvents(platform::FormEvents* events) override { events_ = events; }
+  void Create() override { created = true; }
 
   void Show() override;
   void Hide() override;
@@ -167,6 +177,7 @@ class FakeMainWindow : public platform::MainWindow {
   std::string Text(int control) const override { return texts_.at(control); }
   void SetText(int control, std::string_view text) override;
 
+  bool created = false;
   bool visible = false;
 
  private:
@@ -180,6 +191,7 @@ class FakeMainWindow : public platform::MainWindow {
 class FakeListWindow : public platform::ListWindow {
  public:
   explicit FakeListWindow(Journal& journal) : journal_(journal) {}
+  void SetEvents(platform::FormEvents* e) override { events = e; }
   void Load() override;
   void Unload() override;
   void SetVisible(bool visible) override;
@@ -190,6 +202,7 @@ class FakeListWindow : public platform::ListWindow {
   bool visible = false;
   std::vector<std::string> items;  // as drawn
   int loads = 0;
+  platform::FormEvents* events = nullptr;
 
  private:
   Journal& journal_;

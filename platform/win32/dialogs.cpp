@@ -92,11 +92,13 @@ std::wstring FilterList(std::string_view filter) {
 
 }  // namespace
 
-Win32FileChooser::Win32FileChooser(const platform::ChooserSettings& settings)
+Win32FileChooser::Win32FileChooser(const platform::ChooserSettings& settings,
+                                   const platform::MainWindow& owner)
     : title_(Widen(settings.title)),
       filter_(FilterList(settings.filter)),
       initialDir_(Widen(settings.initialDir)),
-      fileName_(settings.fileName) {}
+      fileName_(settings.fileName),
+      owner_(owner) {}
 
 platform::ChooserResult Win32FileChooser::Show() {
   std::vector<wchar_t> buffer(32768, L'\0');
@@ -105,7 +107,7 @@ platform::ChooserResult Win32FileChooser::Show() {
 
   OPENFILENAMEW ofn{};
   ofn.lStructSize = sizeof ofn;
-  ofn.hwndOwner = owner_;
+  ofn.hwndOwner = reinterpret_cast<HWND>(owner_.WindowHandle());
   ofn.lpstrFilter = filter_.c_str();
   ofn.nFilterIndex = 1;
   ofn.lpstrFile = buffer.data();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/dialogs.h"
+#include "platform/window.h"
 
 namespace vardigo::win32 {
 
@@ -20,15 +21,15 @@ class Win32MessageBoxes final : public platform::MessageBoxes {
 
 class Win32FileChooser final : public platform::FileChooser {
  public:
-  explicit Win32FileChooser(const platform::ChooserSettings& settings);
-  void SetOwner(HWND owner) { owner_ = owner; }
+  // Owned by `owner`, whose window may not exist yet.
+  Win32FileChooser(const platform::ChooserSettings& settings, const platform::MainWindow& owner);
   platform::ChooserResult Show() override;
   std::string FileName() const override { return fileName_; }
 
  private:
   std::wstring title_, filter_, initialDir_;
   std::string fileName_;
-  HWND owner_ = nullptr;
+  const platform::MainWindow& owner_;
 };
 
 }  // namespace vardigo::win32

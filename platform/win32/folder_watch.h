@@ -15,7 +15,7 @@ class Win32FolderWatch final : public platform::FolderWatch {
   Win32FolderWatch(const Win32FolderWatch&) = delete;
   Win32FolderWatch& operator=(const Win32FolderWatch&) = delete;
 
-  void SetEvents(platform::TickEvents* events) { events_ = events; }
+  void SetEvents(platform::TickEvents* events) override { events_ = events; }
 
   bool Watch(std::string_view folder) override;
   void Release() override;

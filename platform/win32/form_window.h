@@ -83,9 +83,9 @@ class Win32MainWindow final : public platform::MainWindow, public platform::Time
  public:
   Win32MainWindow(HINSTANCE instance, const platform::FormSpec& spec, HICON icon,
                   HICON smallIcon = nullptr);
-  void SetEvents(platform::FormEvents* events) { window_.SetEvents(events); }
-  void SetTickEvents(platform::TickEvents* events) { window_.SetTickEvents(events); }
-  void Create() { window_.Create(); }
+  void SetEvents(platform::FormEvents* events) override { window_.SetEvents(events); }
+  void SetTickEvents(platform::TickEvents* events) override { window_.SetTickEvents(events); }
+  void Create() override { window_.Create(); }
   HWND Hwnd() const { return window_.Handle(); }
 
   void Show() override;
@@ -117,7 +117,7 @@ class Win32ListWindow final : public platform::ListWindow {
  public:
   Win32ListWindow(HINSTANCE instance, const platform::FormSpec& spec, int listId, HICON icon,
                   HICON smallIcon = nullptr);
-  void SetEvents(platform::FormEvents* events) { window_.SetEvents(events); }
+  void SetEvents(platform::FormEvents* events) override { window_.SetEvents(events); }
   HWND Hwnd() const { return window_.Handle(); }
 
   void Load() override { window_.Create(); }

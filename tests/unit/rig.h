@@ -1,14 +1,12 @@
 #pragma once
-// The whole ui wired to the fake platform, as the program wires it to Windows.
+// The whole ui on the fake platform, wired by the program's own wiring.
 #include <algorithm>
 #include <map>
 #include <string>
 
-#include "engine/watch.h"
 #include "platform/fake/fake_platform.h"
-#include "ui/form1.h"
-#include "ui/form2.h"
 #include "ui/layout.h"
+#include "ui/program.h"
 
 namespace vardigo::test {
 
@@ -46,27 +44,23 @@ struct Rig {
   fake::FakeChooser dialog{journal, ui::kDialogSettings};
   fake::FakeTimer timer{journal};
   fake::FakeFolderWatch folderWatch;
-  engine::Ticker Timer1{timer, folderWatch};
   fake::FakeTray tray{journal};
   fake::FakeMainWindow window{journal, ui::kForm1Spec, Form1Names()};
   fake::FakeListWindow listWindow{journal};
-  ui::Form2 form2{listWindow};
   fake::FakeRandom random;
   fake::FakeProcess process{journal};
-  engine::WatchState state;
-  platform::NotifyIconData trayIcon;
-  ui::Form1 form1{
-      {files, boxes, dialog, Timer1, tray, window, form2, random, process}, state, trayIcon};
-
-  Rig() {
-    window.SetEvents(&form1);
-    Timer1.SetTarget(&form1);
-  }
+  ui::Program program{
+      {files, boxes, dialog, timer, folderWatch, tray, window, listWindow, random, process}};
+  engine::Ticker& Timer1 = program.Timer1;
+  ui::Form2& form2 = program.form2;
+  ui::Form1& form1 = program.form1;
+  engine::WatchState& state = program.state;
+  platform::NotifyIconData& trayIcon = program.trayIcon;
 
   // Both watched files present, the program started and the file chosen.
-  void LoadWith(const std::string& program = kProgram) {
-    dialog.Answer(platform::ChooserResult::Ok, program);
-    form1.Load();
+  void LoadWith(const std::string& path = kProgram) {
+    dialog.Answer(platform::ChooserResult::Ok, path);
+    program.Start();
   }
   void PutBothFiles() {
     files.Put(kProgram, PlainFile());
@@ -87,19 +81,7 @@ struct Rig {
     folderWatch.Change(folder);
     RunLoop();
   }
-  void RunLoop() {
-    for (;;) {
-      if (folderWatch.listening && (folderWatch.changed || folderWatch.lost)) {
-        folderWatch.Deliver(Timer1);
-      } else if (timer.settleArmed) {
-        timer.settleArmed = false;
-        timer.nowMs += timer.settleMs;
-        Timer1.SettleElapsed();
-      } else {
-        return;
-      }
-    }
-  }
+  void RunLoop() { fake::RunLoop(timer, folderWatch); }
   std::vector<std::string> BoxTexts() const {
     std::vector<std::string> texts;
     for (const auto& b : boxes.shown) texts.push_back(b.text);

@@ -1,0 +1,23 @@
+#include "ui/program.h"
+
+namespace vardigo::ui {
+
+Program::Program(const PlatformParts& p)
+    : Timer1(p.timer, p.folderWatch),
+      form2(p.listWindow),
+      form1({p.files, p.boxes, p.dialog, Timer1, p.tray, p.window, form2, p.random, p.process},
+            state, trayIcon),
+      window_(p.window) {
+  p.window.SetEvents(&form1);
+  p.listWindow.SetEvents(&form2);
+  Timer1.SetTarget(&form1);
+  p.timer.SetTickEvents(&Timer1);
+  p.folderWatch.SetEvents(&Timer1);
+}
+
+void Program::Start() {
+  window_.Create();
+  form1.Load();
+}
+
+}  // namespace vardigo::ui

@@ -1,0 +1,52 @@
+#pragma once
+// The program's one wiring: Form1, Form2 and the ticker Timer1, with the
+// single instances they share, built on the platform handed in (Windows' in
+// app/main.cpp, the fake's in the unit tests).
+#include "engine/ticker.h"
+#include "engine/watch.h"
+#include "platform/dialogs.h"
+#include "platform/file_system.h"
+#include "platform/process.h"
+#include "platform/random.h"
+#include "platform/tick_events.h"
+#include "platform/tray.h"
+#include "platform/window.h"
+#include "ui/form1.h"
+#include "ui/form2.h"
+
+namespace vardigo::ui {
+
+struct PlatformParts {
+  platform::FileSystem& files;
+  platform::MessageBoxes& boxes;
+  platform::FileChooser& dialog;
+  platform::TimerBackend& timer;
+  platform::FolderWatch& folderWatch;
+  platform::Tray& tray;
+  platform::MainWindow& window;
+  platform::ListWindow& listWindow;
+  platform::Random& random;
+  platform::Process& process;
+};
+
+class Program {
+ public:
+  explicit Program(const PlatformParts& parts);
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  // The main window, then the load sequence.
+  void Start();
+
+  // The process's single instances.
+  engine::WatchState state;
+  platform::NotifyIconData trayIcon;
+  engine::Ticker Timer1;
+  Form2 form2;
+  Form1 form1;
+
+ private:
+  platform::MainWindow& window_;
+};
+
+}  // namespace vardigo::ui
