@@ -6,7 +6,7 @@ if [ -z "${DISPLAY:-}" ]; then
   echo "Vardigo needs a display, and DISPLAY is not set: run this from a desktop session." >&2
   exit 1
 fi
-scripts/setup.sh
+scripts/setup.sh --run
 cmake --preset windows >/dev/null
 cmake --build --preset windows --target Vardigo -j "$(nproc)"
 export WINEPREFIX=${VARDIGO_WINEPREFIX:-$PWD/build/run-prefix}

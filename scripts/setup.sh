@@ -1,34 +1,78 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when missing.
-# As root it installs them; otherwise it prints the command and stops.
+# Installs the Debian packages the build and the tests need, when missing,
+# under the names the running release gives them. As root it installs them;
+# otherwise it prints the command and stops.
+#   setup.sh               building and every test (make test)
+#   setup.sh --run         building Vardigo.exe and running it (make run)
+#   setup.sh --screenshots | --bench    the tests' packages and the script's own
 set -euo pipefail
 
-packages=(cmake g++ make python3 libgtest-dev googletest g++-mingw-w64-i686 wine wine32:i386 fonts-wine xvfb clang libclang-rt-14-dev)
+# Running: the cross compiler and Wine.
+packages=(cmake g++-mingw-w64-i686 wine wine32:i386 fonts-wine)
+fuzzing=no
+if [ "${1:-}" != "--run" ]; then
+  packages+=(make g++ python3 libgtest-dev googletest xvfb clang)
+  fuzzing=yes
+fi
 [ "${1:-}" = "--screenshots" ] && packages+=(imagemagick)
 [ "${1:-}" = "--bench" ] && packages+=(strace linux-perf)
 
+installed() { [ "$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null)" = installed ]; }
+
+# libFuzzer comes with clang's own runtime, named by clang's version
+# (libclang-rt-14-dev for Debian 12's clang 14, libclang-rt-19-dev for
+# Debian 13's clang 19): the version of the clang-N that the package clang
+# installed depends on, or else the one its candidate would install.
+clang_runtime() {
+  local depends
+  if installed clang; then
+    depends=$(dpkg-query -W -f='${Depends}' clang | tr ',' '\n')
+  else
+    depends=$(apt-cache depends clang 2>/dev/null | sed -n 's/^ *Depends: //p')
+  fi
+  sed -n 's/^ *clang-\([0-9][0-9]*\)\( .*\)\{0,1\}$/libclang-rt-\1-dev/p' <<<"$depends" | head -n 1
+}
+
 missing=()
-for p in "${packages[@]}"; do
-  status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
-  [ "$status" = "installed" ] || missing+=("$p")
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
+for p in "${packages[@]}"; do installed "$p" || missing+=("$p"); done
+runtime=
+if [ $fuzzing = yes ]; then
+  runtime=$(clang_runtime)
+  if [ -n "$runtime" ] && ! installed "$runtime"; then missing+=("$runtime"); fi
+fi
+# (Without clang, the runtime's name waits for apt's package lists.)
+if [ ${#missing[@]} -eq 0 ] && { [ $fuzzing = no ] || [ -n "$runtime" ]; }; then exit 0; fi
 
 need_i386=no
 for p in "${missing[@]}"; do [[ $p == *:i386 ]] && need_i386=yes; done
+if [ $need_i386 = yes ] && dpkg --print-foreign-architectures | grep -qx i386; then
+  need_i386=added
+fi
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "Vardigo needs these Debian packages: ${missing[*]}" >&2
   echo "Install them as root with:" >&2
   [ $need_i386 = yes ] && echo "  dpkg --add-architecture i386 &&" >&2
   echo "  apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
+  if [ $fuzzing = yes ] && [ -z "$runtime" ]; then
+    echo "and then run this again: the fuzzer runtime's name follows clang's version," >&2
+    echo "which apt tells once its package lists are there." >&2
+  fi
   exit 1
 fi
 
-echo "Installing: ${missing[*]}"
-if [ $need_i386 = yes ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
-  dpkg --add-architecture i386
-fi
+[ $need_i386 = yes ] && dpkg --add-architecture i386
 export DEBIAN_FRONTEND=noninteractive
-apt-get update -q
-apt-get install -y -q --no-install-recommends "${missing[@]}"
+# A download that fails is tried again before apt gives up.
+apt=(apt-get -q -o Acquire::Retries=3)
+"${apt[@]}" update
+if [ $fuzzing = yes ] && [ -z "$runtime" ]; then
+  runtime=$(clang_runtime)
+  if [ -z "$runtime" ]; then
+    echo "cannot tell which clang apt installs, so not its runtime either (the fuzz test needs both)" >&2
+    exit 1
+  fi
+  installed "$runtime" || missing+=("$runtime")
+fi
+echo "Installing: ${missing[*]}"
+"${apt[@]}" install -y --no-install-recommends "${missing[@]}"
