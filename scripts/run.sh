@@ -7,7 +7,12 @@ if [ -z "${DISPLAY:-}" ]; then
   exit 1
 fi
 scripts/setup.sh --run
-cmake --preset windows >/dev/null
+# Running needs no GoogleTest: without it a new tree leaves the tests out
+# (make test turns them back on).
+tests=()
+[ -f build/windows/CMakeCache.txt ] || [ -f /usr/src/googletest/CMakeLists.txt ] ||
+  tests=(-DVARDIGO_TESTS=OFF)
+cmake --preset windows "${tests[@]}" >/dev/null
 cmake --build --preset windows --target Vardigo -j "$(nproc)"
 export WINEPREFIX=${VARDIGO_WINEPREFIX:-$PWD/build/run-prefix}
 export WINEDEBUG=${WINEDEBUG:--all}

@@ -8,10 +8,10 @@
 set -euo pipefail
 
 # Running: the cross compiler and Wine.
-packages=(cmake g++-mingw-w64-i686 wine wine32:i386 fonts-wine)
+packages=(cmake make g++-mingw-w64-i686 wine wine32:i386 fonts-wine)
 fuzzing=no
 if [ "${1:-}" != "--run" ]; then
-  packages+=(make g++ python3 libgtest-dev googletest xvfb clang)
+  packages+=(g++ python3 libgtest-dev googletest xvfb clang)
   fuzzing=yes
 fi
 [ "${1:-}" = "--screenshots" ] && packages+=(imagemagick)
