@@ -1,5 +1,6 @@
 #include "engine/file_check.h"
 
+#include "engine/cycle_rules.h"
 #include "engine/snapshot.h"
 
 namespace vardigo::engine {
@@ -37,7 +38,9 @@ constexpr AlertTexts kReferenceTexts{
 };
 
 struct FileFields {
+  WatchedPath& path;
   FileSnapshot& now;
+  std::optional<platform::FileProps>& nowEntry;
   FileSnapshot& base;
   bool firstCheck;
   std::optional<std::string>& lookupError;
@@ -45,12 +48,26 @@ struct FileFields {
 
 FileFields FieldsFor(WatchedFile file, WatchState& s) {
   if (file == WatchedFile::Program) {
-    return {s.ProgramNow, s.ProgramBase, s.FirstProgramCheck, s.ProgramLookupError};
+    return {s.ProgramPath, s.ProgramNow,        s.ProgramNowEntry,
+            s.ProgramBase, s.FirstProgramCheck, s.ProgramLookupError};
   }
-  return {s.ReferenceNow, s.ReferenceBase, s.FirstReferenceCheck, s.ReferenceLookupError};
+  return {s.ReferencePath, s.ReferenceNow,        s.ReferenceNowEntry,
+          s.ReferenceBase, s.FirstReferenceCheck, s.ReferenceLookupError};
+}
+
+void Prepare(WatchedPath& path, platform::FileSystem& fs, std::string_view text) {
+  path.text = text;
+  path.lookup = fs.Prepare(text);
+  path.maker = &fs;
 }
 
 }  // namespace
+
+void ChoosePaths(WatchState& state, platform::FileSystem& fs, std::string_view program) {
+  Prepare(state.ProgramPath, fs, program);
+  const auto reference = ReferencePathFor(program);
+  Prepare(state.ReferencePath, fs, reference ? *reference : std::string());
+}
 
 const AlertTexts& TextsFor(WatchedFile file) {
   return file == WatchedFile::Program ? kProgramTexts : kReferenceTexts;
@@ -59,9 +76,12 @@ const AlertTexts& TextsFor(WatchedFile file) {
 CheckOutcome CheckFile(WatchedFile file, WatchState& state, platform::FileSystem& fs,
                        Reporter& reporter) {
   const AlertTexts& texts = TextsFor(file);
-  auto [now, base, firstCheck, lookupError] = FieldsFor(file, state);
+  auto [path, now, nowEntry, base, firstCheck, lookupError] = FieldsFor(file, state);
 
-  const platform::Entry entry = GetFileProps(fs, state.WatchPath);
+  // Another path than the one chosen, or another file system: made ready in
+  // the chosen one's place.
+  if (path.maker != &fs || path.text != state.WatchPath) Prepare(path, fs, state.WatchPath);
+  const platform::Entry entry = GetFileProps(fs, *path.lookup);
   if (entry.status == platform::EntryStatus::Failed) {
     if (lookupError != entry.error) {
       state.AlertText = std::string(texts.cannotCheck) + entry.error;
@@ -79,7 +99,12 @@ CheckOutcome CheckFile(WatchedFile file, WatchState& state, platform::FileSystem
                                                     : CheckOutcome::Abandoned;
   }
 
-  now = SnapshotOf(entry.data);
+  // Only this function writes Now, so an entry equal to the one it was made
+  // from would give the same keys.
+  if (nowEntry != entry.data) {
+    now = SnapshotOf(entry.data);
+    nowEntry = entry.data;
+  }
   if (firstCheck) {
     base = now;
     return CheckOutcome::Compared;

@@ -39,6 +39,11 @@ enum class CheckOutcome {
   Abandoned,  // an alert could not be shown; the rest waits for the next check
 };
 
+// The watched paths from the chosen program file: the file itself and the
+// reference file beside it (none when the path has no folder), each made
+// ready for its lookups by `fs`.
+void ChoosePaths(WatchState& state, platform::FileSystem& fs, std::string_view program);
+
 // Checks state.WatchPath as `file`. Baseline fields already moved when an
 // alert fails stay moved; the unreported ones are found again next time.
 CheckOutcome CheckFile(WatchedFile file, WatchState& state, platform::FileSystem& fs,

@@ -25,12 +25,16 @@ void Form1::Load() {
     Box(text::kCancelled, BoxStyle::Warning);
     s_.process.End();
   }
-  const auto folder =
-      result == platform::ChooserResult::Ok ? engine::FolderOf(s_.dialog.FileName()) : std::nullopt;
+  const std::string program =
+      result == platform::ChooserResult::Ok ? s_.dialog.FileName() : std::string();
+  const auto folder = engine::FolderOf(program);
   if (!folder) {
     Box(text::kChooserError, BoxStyle::Warning);
     s_.process.End();
   }
+  // The chooser's file name holds until the next choice: the ticks look up
+  // these, made ready once.
+  engine::ChoosePaths(state_, s_.files, program);
   // Both watched files live in this folder; its changes bring the tick forward.
   s_.Timer1.WatchFolder(*folder);
   s_.window.SetText(form1::Location, *folder);

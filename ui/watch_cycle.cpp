@@ -62,16 +62,15 @@ void Form1::OnTick() {
 }
 
 void Form1::CheckBothFiles() {
-  const std::string program = s_.dialog.FileName();
-  state_.WatchPath = program;
+  state_.WatchPath = state_.ProgramPath.text;
   // A file whose lookup failed keeps its baseline pending, or the first
   // reading after the failure would be taken for a change of everything.
   if (engine::CheckProgramFile(state_, s_.files, *this) != engine::CheckOutcome::Failed) {
     state_.FirstProgramCheck = false;
   }
 
-  if (const auto reference = engine::ReferencePathFor(program)) {
-    state_.WatchPath = *reference;
+  if (!state_.ReferencePath.text.empty()) {
+    state_.WatchPath = state_.ReferencePath.text;
     if (engine::CheckReferenceFile(state_, s_.files, *this) != engine::CheckOutcome::Failed) {
       state_.FirstReferenceCheck = false;
     }

@@ -8,7 +8,9 @@ namespace vardigo::win32 {
 // already as UTC calendar fields.
 class Win32FileSystem final : public platform::FileSystem {
  public:
-  platform::Entry Lookup(std::string_view path, std::uint32_t mask) override;
+  using platform::FileSystem::Lookup;
+  std::unique_ptr<platform::LookupPath> Prepare(std::string_view path) override;
+  platform::Entry Lookup(platform::LookupPath& path, std::uint32_t mask) override;
 };
 
 }  // namespace vardigo::win32

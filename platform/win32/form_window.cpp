@@ -267,6 +267,17 @@ int LayoutWindow::TextWidth(const std::wstring& text) const {
 
 std::string LayoutWindow::Text(int id) const {
   HWND control = Control(id);
+  // The interval box is read at every tick: a short text takes one call, no
+  // heap up to 15 characters, and no conversion when it is plain ASCII.
+  wchar_t wide[32];
+  const int got = GetWindowTextW(control, wide, 32);
+  if (got < 31) {
+    const auto n = static_cast<std::size_t>(got);
+    char ascii[32];
+    std::size_t i = 0;
+    for (; i < n && wide[i] < 0x80; ++i) ascii[i] = static_cast<char>(wide[i]);
+    return i == n ? std::string(ascii, n) : Narrow(std::wstring_view(wide, n));
+  }
   const int length = GetWindowTextLengthW(control);
   std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
   GetWindowTextW(control, text.data(), length + 1);

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/snapshot.h"
+#include "heap/heap_count.h"
 #include "platform/win32/file_system.h"
 #include "platform/win32/text.h"
 
@@ -173,6 +174,45 @@ TEST_F(RealFiles, PathsPastMaxPathAreWatched) {
 
   EXPECT_EQ(Snapshot(win32::Narrow(file)).SizeKey, "5 Bytes");
   EXPECT_EQ(Status(win32::Narrow(deep + L"\\gone.sig")), platform::EntryStatus::Missing);
+}
+
+// A watched path is made ready once: a lookup of it takes nothing from the
+// heap, short or past MAX_PATH, and still sees each new time.
+TEST_F(RealFiles, APreparedPathIsLookedUpWithoutTheHeap) {
+  std::wstring deep = dir_;
+  while (deep.size() < 280) {
+    deep += L"\\" + std::wstring(40, L'p');
+    ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + deep).c_str(), nullptr)) << GetLastError();
+    made_.insert(made_.begin(), L"\\\\?\\" + deep);
+  }
+  const std::wstring longFile = L"\\\\?\\" + deep + L"\\reflist.sig";
+  HANDLE made = CreateFileW(longFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(made, INVALID_HANDLE_VALUE) << GetLastError();
+  CloseHandle(made);
+  made_.insert(made_.begin(), longFile);
+
+  for (const std::string& path :
+       {MakeFile(L"Ad-aware.exe", 10), win32::Narrow(deep + L"\\reflist.sig")}) {
+    SCOPED_TRACE(path);
+    const auto prepared = fs_.Prepare(path);
+    HANDLE h = CreateFileW(win32::SystemPath(path).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE) << GetLastError();
+    for (WORD second : {30, 30, 31, 30}) {
+      SYSTEMTIME st{2004, 6, 0, 15, 10, 20, second, 0};
+      FILETIME time;
+      SystemTimeToFileTime(&st, &time);
+      ASSERT_TRUE(SetFileTime(h, &time, nullptr, &time));
+      platform::Entry entry;
+      EXPECT_EQ(test::AllocationsOf([&] { entry = engine::GetFileProps(fs_, *prepared); }), 0)
+          << "at :" << second;
+      ASSERT_EQ(entry.status, platform::EntryStatus::Found) << entry.error;
+      EXPECT_EQ(entry.data.lastWritten, (platform::UtcTime{2004, 6, 15, 10, 20, second}));
+      EXPECT_EQ(entry.data.created, entry.data.lastWritten);
+    }
+    CloseHandle(h);
+  }
 }
 
 // While another thread deletes and recreates the file, every lookup sees the

@@ -249,6 +249,28 @@ TEST_F(Windows, FramesAreFixedAndTheEventListIsAToolWindowOutOfTheTaskbar) {
 // Vardigo.exe's manifest as the system's own reader finds it: per-monitor
 // (second form) where that is known, else per-monitor, and the system DPI
 // on systems older than both.
+// Short texts are read in one call into a buffer of 32, plain ASCII without
+// a conversion; the rest in full.
+TEST_F(Windows, TextsReadBackWhole) {
+  const std::string cases[] = {
+      "",
+      "1",
+      " +2.5\t",
+      std::string(30, '7'),
+      std::string(31, '7'),
+      std::string(32, '7'),
+      std::string(300, '8'),
+      "\xD0\x90\xD0\xB4 12",              // Cyrillic
+      "12 \xF0\x9F\x9B\xA1",              // an emoji, two wide units
+      std::string(29, '9') + "\xC3\xA9",  // the 30th unit not ASCII
+      std::string(40, '9') + "\xC3\xA9",
+  };
+  for (const std::string& text : cases) {
+    main_.SetText(ui::form1::scaninterval, text);
+    EXPECT_EQ(main_.Text(ui::form1::scaninterval), text) << text.size() << " bytes";
+  }
+}
+
 TEST(Manifest, AsksForPerMonitorDpiAwareness) {
   wchar_t self[MAX_PATH] = {};
   GetModuleFileNameW(nullptr, self, MAX_PATH);
