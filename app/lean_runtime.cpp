@@ -28,8 +28,8 @@ void __verbose_terminate_handler() { std::abort(); }
 }  // namespace __gnu_cxx
 
 // What the library's inline code calls where it would throw: every one that
-// libstdc++'s functexcept.o defines, as of GCC 12 (cmake/SmallExe.cmake
-// records it and stops the configure on another GCC). One left out would
+// libstdc++'s functexcept.o defines (the configure compares this list with
+// the toolchain's library and stops when they differ). One left out would
 // pull in that whole object and clash with these.
 namespace std {
 void __throw_bad_alloc() { std::abort(); }

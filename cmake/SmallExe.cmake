@@ -4,16 +4,6 @@
 # holds its size.
 include_guard(GLOBAL)
 
-# The libstdc++ whose throw helpers LEAN_RUNTIME replaces: its functexcept.o
-# defines std::__throw_bad_alloc ... std::__throw_underflow_error, each of
-# which the file defines too. Checked against GCC 12 (Debian 12's
-# gcc-mingw-w64, 12.2, libstdc++ 20220819); another GCC may add or drop one,
-# and then the link takes the whole of functexcept.o and clashes, or pulls
-# in what the file is there to keep out. To check another one:
-#   nm -C --defined-only $(CXX -print-file-name=libstdc++.a) | grep ' T std::__throw_'
-# lists them by object; when functexcept.o's match the file, change this.
-set(VARDIGO_LEAN_RUNTIME_GCC 12)
-
 # vardigo_lean_runtime(target RUNTIME file.cpp LIBRARIES lib...)
 # target and the LIBRARIES it links are built without exceptions and
 # thread-safe statics (the code throws nothing and runs on one thread), so
@@ -27,13 +17,35 @@ function(vardigo_lean_runtime target)
   if(NOT MINGW)
     return()
   endif()
-  string(REGEX MATCH "^[0-9]+" major "${CMAKE_CXX_COMPILER_VERSION}")
-  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR NOT major EQUAL VARDIGO_LEAN_RUNTIME_GCC)
-    message(FATAL_ERROR "${arg_RUNTIME} replaces the throw helpers of GCC "
-      "${VARDIGO_LEAN_RUNTIME_GCC}'s libstdc++, and this compiler is "
-      "${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}. Compare its list with "
-      "the library's and update VARDIGO_LEAN_RUNTIME_GCC in ${CMAKE_CURRENT_FUNCTION_LIST_FILE} "
-      "(the comment there says how).")
+  # The throw helpers RUNTIME replaces are whatever this toolchain's
+  # libstdc++ defines in functexcept.o, so the list is checked against the
+  # library the link will use, not a version.
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++.a
+                  OUTPUT_VARIABLE LIBSTDCXX OUTPUT_STRIP_TRAILING_WHITESPACE)
+  set(runtime ${CMAKE_CURRENT_SOURCE_DIR}/${arg_RUNTIME})
+  execute_process(COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DLIBSTDCXX=${LIBSTDCXX}
+                          -DRUNTIME=${runtime}
+                          -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/check_lean_runtime.cmake
+                  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    string(REGEX REPLACE "^CMake Error at [^\n]*\n" "" err "${err}")
+    message(FATAL_ERROR "${err}")
+  endif()
+  message(STATUS "${arg_RUNTIME}: the throw helpers of ${LIBSTDCXX}, all of them")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${runtime} ${LIBSTDCXX})
+  if(VARDIGO_TESTS)
+    # The check itself, on a copy of the file that lacks its first helper.
+    file(READ ${runtime} source)
+    string(REGEX MATCH "void (__throw_[A-Za-z0-9_]+)\\([^\n]*\n" line "${source}")
+    set(dropped ${CMAKE_MATCH_1})
+    string(REPLACE "${line}" "" source "${source}")
+    set(short ${CMAKE_CURRENT_BINARY_DIR}/lean_runtime_without_${dropped}.cpp)
+    file(WRITE ${short} "${source}")
+    add_test(NAME exe.LeanRuntimeCheckNamesAHelperTheFileLacks
+      COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DLIBSTDCXX=${LIBSTDCXX} -DRUNTIME=${short}
+              -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/check_lean_runtime.cmake)
+    set_tests_properties(exe.LeanRuntimeCheckNamesAHelperTheFileLacks PROPERTIES
+      PASS_REGULAR_EXPRESSION "the file lacks: ${dropped}[ \n]")
   endif()
   foreach(t IN LISTS target arg_LIBRARIES)
     target_compile_options(${t} PRIVATE -fno-exceptions -fno-threadsafe-statics)
