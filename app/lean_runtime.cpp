@@ -10,6 +10,7 @@
 // The test programs do not link this file: they keep the library's own.
 #include <cstdlib>
 #include <new>
+#include <string>
 
 void* operator new(std::size_t size) {
   if (void* p = std::malloc(size ? size : 1)) return p;
@@ -47,5 +48,16 @@ void __throw_runtime_error(const char*) { std::abort(); }
 void __throw_range_error(const char*) { std::abort(); }
 void __throw_overflow_error(const char*) { std::abort(); }
 void __throw_underflow_error(const char*) { std::abort(); }
-
 }  // namespace std
+
+// From GCC 13 on, libstdc++ keeps basic_string's in-place replace out of line
+// even in C++20 (an extern template), so any assign, insert, replace or
+// prepend reaches the library's string-inst.o, which is built with
+// exceptions and brings the personality routine, the unwinder and winpthread
+// along. These, built without exceptions, are found first.
+#if defined(_GLIBCXX_RELEASE) && _GLIBCXX_RELEASE >= 13
+template void std::string::_M_replace_cold(char*, size_type, const char*, const size_type,
+                                           const size_type);
+template void std::wstring::_M_replace_cold(wchar_t*, size_type, const wchar_t*, const size_type,
+                                            const size_type);
+#endif

@@ -52,6 +52,12 @@ function(vardigo_lean_runtime target)
   endforeach()
   target_sources(${target} PRIVATE ${arg_RUNTIME})
   target_link_options(${target} PRIVATE -Wl,-Map=${CMAKE_CURRENT_BINARY_DIR}/${target}.map)
+  set_target_properties(${target} PROPERTIES VARDIGO_LINK_MAP ${CMAKE_CURRENT_BINARY_DIR}/${target}.map)
+  if(VARDIGO_TESTS)
+    add_test(NAME exe.${target}LinksNoExceptionMachinery
+      COMMAND ${CMAKE_COMMAND} -DMAP=${CMAKE_CURRENT_BINARY_DIR}/${target}.map
+              -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/check_lean_link.cmake)
+  endif()
 endfunction()
 
 # vardigo_size_limit(target BYTES n NAME test): a test that the Release build
