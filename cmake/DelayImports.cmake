@@ -37,6 +37,10 @@ function(vardigo_delay_imports target)
   add_custom_target(${target}_delay_imports DEPENDS ${libs})
   add_dependencies(${target} ${target}_delay_imports)
   target_link_libraries(${target} PRIVATE ${libs})
+  set(slots ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/delay_slots.ld)
+  target_link_options(${target} PRIVATE -Wl,-T,${slots})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${slots})
+  set_target_properties(${target} PROPERTIES VARDIGO_DELAY_IMPORTS "${arg_DLLS}")
 
   if(VARDIGO_TESTS)
     add_test(NAME exe.${target}ImportsOnlyWindowsDlls

@@ -14,8 +14,20 @@ function(vardigo_hardened_pe_header target)
   target_link_options(${target} PRIVATE -Wl,--nxcompat -Wl,--dynamicbase -Wl,--no-seh
                                         -Wl,--tsaware)
   if(VARDIGO_TESTS)
+    # The link map (SmallExe.cmake) tells where the delay-load descriptors
+    # are, whose slots must stay writable.
+    set(map $<TARGET_PROPERTY:${target},VARDIGO_LINK_MAP>)
     add_test(NAME exe.${target}PeHeaderIsHardened
-      COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DEXE=$<TARGET_FILE:${target}>
+      COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DEXE=$<TARGET_FILE:${target}> -DMAP=${map}
               -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/check_pe_header.cmake)
+    find_package(Python3 COMPONENTS Interpreter)
+    get_target_property(delayed ${target} VARDIGO_DELAY_IMPORTS)
+    if(Python3_FOUND AND delayed)
+      add_test(NAME exe.${target}PeHeaderCheckRefusesReadOnlyDelaySlots
+        COMMAND ${CMAKE_COMMAND} -DPYTHON=${Python3_EXECUTABLE} -DOBJDUMP=${CMAKE_OBJDUMP}
+                -DEXE=$<TARGET_FILE:${target}> -DMAP=${map}
+                -DCOPY=${CMAKE_CURRENT_BINARY_DIR}/${target}-read-only.exe
+                -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/check_pe_header_sees_read_only_slots.cmake)
+    endif()
   endif()
 endfunction()

@@ -1,7 +1,9 @@
 # Fails unless EXE's PE header carries what a 32-bit Windows GUI program is
 # expected to: NX compatible, dynamic base with its relocations kept, no SEH
-# handlers (and no code that would install one), terminal-server aware.
-#   cmake -DOBJDUMP=... -DEXE=... -P check_pe_header.cmake
+# handlers (and no code that would install one), terminal-server aware; and,
+# given its link MAP, that each delay-load descriptor's slots sit in a
+# section the helper may write when it binds them.
+#   cmake -DOBJDUMP=... -DEXE=... [-DMAP=...] -P check_pe_header.cmake
 cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND ${OBJDUMP} -p ${EXE} OUTPUT_VARIABLE header RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
@@ -49,3 +51,77 @@ if(frames)
   message(FATAL_ERROR "${EXE} is marked NO_SEH, but installs an SEH frame:\n${frames}")
 endif()
 message(STATUS "no store to fs:[0] in ${EXE}")
+
+# The delay-load helper stores each address it resolves in the descriptor's
+# slot; in a read-only section that store faults at the first call.
+if(NOT MAP)
+  return()
+endif()
+file(READ ${MAP} map)
+string(REGEX MATCHALL "0x[0-9a-fA-F]+ +_+DELAY_IMPORT_DESCRIPTOR_[A-Za-z0-9_]+" descriptors "${map}")
+if(NOT descriptors)
+  message(FATAL_ERROR "${MAP} names no delay-load descriptor")
+endif()
+if(NOT header MATCHES "ImageBase[ \t]+([0-9a-fA-F]+)")
+  message(FATAL_ERROR "no ImageBase in the header of ${EXE}")
+endif()
+math(EXPR base "0x${CMAKE_MATCH_1}")
+execute_process(COMMAND ${OBJDUMP} -h ${EXE} OUTPUT_VARIABLE sections RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "objdump -h failed on ${EXE}")
+endif()
+string(REGEX MATCHALL " +[0-9]+ [^ ]+ +[0-9a-f]+ +[0-9a-f]+ +[0-9a-f]+ +[0-9a-f]+ +[^\n]+\n +[^\n]+"
+       sections "${sections}")
+set(readonly "")
+foreach(entry IN LISTS descriptors)
+  string(REGEX MATCH "^0x([0-9a-fA-F]+) +_+DELAY_IMPORT_DESCRIPTOR_(.+)$" _ "${entry}")
+  math(EXPR at "0x${CMAKE_MATCH_1}" OUTPUT_FORMAT HEXADECIMAL)
+  # dlltool names it after the library it made: ..._libuser32_a.
+  string(REGEX REPLACE ".*_lib([A-Za-z0-9]+)_a$" "\\1" dll "${CMAKE_MATCH_2}")
+  math(EXPR stop "${at} + 32" OUTPUT_FORMAT HEXADECIMAL)
+  execute_process(COMMAND ${OBJDUMP} -s --start-address=${at} --stop-address=${stop} ${EXE}
+                  OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
+  # Two lines of four words: attributes, name, module handle, slots, ...
+  string(REGEX MATCHALL "\n [0-9a-f]+ ([0-9a-f]+) ([0-9a-f]+) ([0-9a-f]+) ([0-9a-f]+) " rows "${dump}")
+  list(LENGTH rows n)
+  if(NOT rc EQUAL 0 OR n LESS 1)
+    message(FATAL_ERROR "no delay-load descriptor for ${dll} at ${at} in ${EXE}")
+  endif()
+  list(GET rows 0 row)
+  string(REGEX MATCH " [0-9a-f]+ ([0-9a-f]+) [0-9a-f]+ [0-9a-f]+ ([0-9a-f]+) " _ "${row}")
+  set(words ${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+  set(values "")
+  foreach(word IN LISTS words)  # little-endian
+    string(REGEX REPLACE "(..)(..)(..)(..)" "\\4\\3\\2\\1" word "${word}")
+    math(EXPR value "0x${word}")
+    list(APPEND values ${value})
+  endforeach()
+  list(GET values 0 attributes)
+  list(GET values 1 slots)
+  if(NOT attributes EQUAL 1)
+    message(FATAL_ERROR "${at} in ${EXE} is no delay-load descriptor (attributes ${attributes})")
+  endif()
+  math(EXPR slots "${base} + ${slots}")
+  set(found "")
+  foreach(section IN LISTS sections)
+    string(REGEX MATCH "^ +[0-9]+ ([^ ]+) +([0-9a-f]+) +([0-9a-f]+) " _ "${section}")
+    set(name ${CMAKE_MATCH_1})
+    math(EXPR start "0x${CMAKE_MATCH_3}")
+    math(EXPR end "0x${CMAKE_MATCH_3} + 0x${CMAKE_MATCH_2}")
+    if(slots GREATER_EQUAL start AND slots LESS end)
+      set(found ${name})
+      if(section MATCHES "READONLY")
+        list(APPEND readonly "${dll} (in ${name})")
+      endif()
+    endif()
+  endforeach()
+  if(NOT found)
+    message(FATAL_ERROR "the delay-load slots of ${dll} are in no section of ${EXE}")
+  endif()
+  message(STATUS "the delay-load slots of ${dll} are in ${found}, writable")
+endforeach()
+if(readonly)
+  list(JOIN readonly ", " readonly)
+  message(FATAL_ERROR "${EXE} has read-only delay-load slots: ${readonly}; "
+    "the helper faults when it binds the first call")
+endif()

@@ -32,7 +32,10 @@ endif()
 # "_Name@N" directly (calls through __declspec(dllimport) use the slot), but a
 # delay-load slot starts out pointing into that code. Section flags of data
 # keep ld from taking it for such a stub; it still lands in .text.
+# The slots themselves leave .idata, which ld 2.44 makes read-only, for a
+# writable .didat (delay_slots.ld places it).
 execute_process(COMMAND ${OBJCOPY} --rename-section .text=.text$delay,contents,alloc,load,readonly,data
+                        --rename-section .idata$5=.didat$5,contents,alloc,load,data
                         ${OUT} RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${OBJCOPY} failed on ${OUT}")
