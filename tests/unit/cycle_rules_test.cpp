@@ -24,8 +24,8 @@ TEST(WatchedPaths, FolderEndsAtTheLastBackslash) {
   EXPECT_EQ(FolderOf("\\\\server\\share\\Ad-aware.exe"), "\\\\server\\share\\");
   EXPECT_EQ(FolderOf("Ad-aware.exe"), std::nullopt);
   EXPECT_EQ(ReferencePathFor("D:\\X\\tool.exe"), "D:\\X\\reflist.sig");
-  EXPECT_EQ(ReferencePathFor("C:\\Program Files\\Lavasoft\\Ad-aware.exe"),
-            "C:\\Program Files\\Lavasoft\\reflist.sig");
+  EXPECT_EQ(ReferencePathFor("C:\\Program Files\\Ad-Aware\\Ad-aware.exe"),
+            "C:\\Program Files\\Ad-Aware\\reflist.sig");
   EXPECT_EQ(ReferencePathFor("tool.exe"), std::nullopt);
 }
 
