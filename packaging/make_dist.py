@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 # Writes the release a Windows user downloads: OUT/Vardigo-VERSION-win32.zip
-# (Vardigo.exe, README.txt, LICENSE.txt) and OUT/SHA256SUMS.
+# (one folder, Vardigo-VERSION, with Vardigo.exe, README.txt and LICENSE.txt)
+# and OUT/SHA256SUMS.
 #   make_dist.py --exe Vardigo.exe --readme README.md --license LICENSE
 #                --version 1.0.0 --out dist
 # The same inputs give the same bytes wherever and whenever it runs: every
@@ -70,9 +71,12 @@ def main():
         exe = f.read()
     with open(args.license, encoding="utf-8") as f:
         licence = windows_text(f.read())
-    entries = [("Vardigo.exe", exe),
-               ("README.txt", windows_text(readme_for_windows(args.readme, args.version))),
-               ("LICENSE.txt", licence)]
+    # A folder of its own, so that unpacking into Downloads spills nothing.
+    folder = f"Vardigo-{args.version}/"
+    entries = [(folder, None),
+               (folder + "Vardigo.exe", exe),
+               (folder + "README.txt", windows_text(readme_for_windows(args.readme, args.version))),
+               (folder + "LICENSE.txt", licence)]
 
     os.makedirs(args.out, exist_ok=True)
     name = f"Vardigo-{args.version}-win32.zip"
@@ -81,9 +85,10 @@ def main():
         for entry, data in entries:
             info = zipfile.ZipInfo(entry, date_time=stamp)
             info.create_system = 0  # MS-DOS: no Unix owner or mode bits
-            info.external_attr = 0x20  # FILE_ATTRIBUTE_ARCHIVE
+            # FILE_ATTRIBUTE_DIRECTORY, or FILE_ATTRIBUTE_ARCHIVE for a file
+            info.external_attr = 0x10 if data is None else 0x20
             info.compress_type = zipfile.ZIP_STORED
-            z.writestr(info, data)
+            z.writestr(info, b"" if data is None else data)
     with open(path, "rb") as f:
         digest = hashlib.sha256(f.read()).hexdigest()
     # The form sha256sum -c reads.

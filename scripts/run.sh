@@ -17,4 +17,26 @@ cmake --build --preset windows --target Vardigo -j "$(nproc)"
 export WINEPREFIX=${VARDIGO_WINEPREFIX:-$PWD/build/run-prefix}
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml="
+# A first run in our own prefix has something to watch: a stand-in for the
+# product's two files, each laid only when missing so that what the user did
+# to it stays. A prefix the user names is theirs: nothing is laid there.
+if [ -z "${VARDIGO_WINEPREFIX:-}" ]; then
+  if [ ! -d "$WINEPREFIX/drive_c" ]; then
+    echo "Making the Wine prefix $WINEPREFIX (once; Wine's messages go to $WINEPREFIX.log)"
+    wineboot --init >"$WINEPREFIX.log" 2>&1
+  fi
+  install_dir="$WINEPREFIX/drive_c/Program Files/Ad-Aware"
+  mkdir -p "$install_dir"
+  for name in Ad-aware.exe reflist.sig; do
+    [ -e "$install_dir/$name" ] && continue
+    printf '%s\r\n' \
+      "A stand-in for trying Vardigo: this is not Ad-Aware, and not a program." \
+      "scripts/run.sh laid it here because the prefix had no install to watch." \
+      "Choose Ad-aware.exe in Vardigo's chooser, press Start Checking!, then" \
+      "touch, change or delete this file: Vardigo tells you at once." \
+      >"$install_dir/$name"
+  done
+  echo "To see an alert: choose C:\\Program Files\\Ad-Aware\\Ad-aware.exe, press \"Start Checking!\", then"
+  echo "  touch \"$install_dir/reflist.sig\""
+fi
 exec wine build/windows/bin/Vardigo.exe

@@ -51,16 +51,19 @@ for f in build/windows/bin/Vardigo.exe "dist/$zip" dist/SHA256SUMS; do
 done
 [ $status -eq 0 ] || exit $status
 
-# What the release holds: the exe just built, the README and LICENSE, in that
-# order, and SHA256SUMS that checks.
+# What the release holds: one folder with the exe just built, the README and
+# LICENSE, in that order, and SHA256SUMS that checks.
 (cd "$a/dist" && sha256sum --quiet -c SHA256SUMS) || { echo "FAILED: SHA256SUMS does not check" >&2; exit 1; }
-python3 - "$a/dist/$zip" "$a/build/windows/bin/Vardigo.exe" <<'PY'
+python3 - "$a/dist/$zip" "$a/build/windows/bin/Vardigo.exe" "Vardigo-$version/" <<'PY'
 import sys, zipfile
 z = zipfile.ZipFile(sys.argv[1])
+top = sys.argv[3]
 names = z.namelist()
-if names != ["Vardigo.exe", "README.txt", "LICENSE.txt"]:
+if names != [top] + [top + n for n in ("Vardigo.exe", "README.txt", "LICENSE.txt")]:
     sys.exit(f"FAILED: the zip holds {names}")
-if z.read("Vardigo.exe") != open(sys.argv[2], "rb").read():
+if not z.getinfo(top).is_dir():
+    sys.exit(f"FAILED: {top} is no folder in the zip")
+if z.read(top + "Vardigo.exe") != open(sys.argv[2], "rb").read():
     sys.exit("FAILED: the zip's Vardigo.exe is not the one built")
 PY
 echo "both clones of $commit give the same release: $zip"
