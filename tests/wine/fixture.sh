@@ -8,7 +8,9 @@
 # display written into STATE_DIR (run it with VARDIGO_WINEPREFIX=PREFIX and
 # VARDIGO_WINE_STATE=STATE_DIR when they are not the tests' own); KEEPER is
 # the program that holds the desktop (without it, the desktop comes and goes
-# with the programs).
+# with the programs). VARDIGO_WINE_WINDOWS (winecfg's name: win7, win10) sets
+# the Windows the prefix reports; without it, the prefix keeps what it has
+# (Wine's own default differs between Wine versions).
 #
 # ctest waits for every process that holds a test's output. So everything that
 # outlives one Wine program (Xvfb, the wineserver, Wine's services, the
@@ -85,6 +87,9 @@ start)
       </dev/null >>"$log" 2>&1
     stop_prefix
     start_prefix
+  fi
+  if [ -n "${VARDIGO_WINE_WINDOWS:-}" ]; then
+    "$wine_run" winecfg /v "$VARDIGO_WINE_WINDOWS" </dev/null >>"$log" 2>&1
   fi
   rm -f "$state/keeper.out"
   if [ -n "$keeper" ]; then
