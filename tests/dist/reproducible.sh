@@ -2,7 +2,9 @@
 # Two clean clones of the tree's last commit, in folders of different names
 # and depths, each build the release one after the other, with another time
 # zone, locale and umask; Vardigo.exe, the zip and SHA256SUMS must come out
-# byte for byte the same. Uncommitted changes are not in the clones.
+# byte for byte the same. Uncommitted changes are not in the clones. Then
+# the release's content: one folder, and a README.txt whose quotes are the
+# program's own texts (readme_texts.py).
 #   reproducible.sh SOURCE_TREE WORK_DIR      exits 77 (skipped) without git
 set -euo pipefail
 src=$1
@@ -66,4 +68,5 @@ if not z.getinfo(top).is_dir():
 if z.read(top + "Vardigo.exe") != open(sys.argv[2], "rb").read():
     sys.exit("FAILED: the zip's Vardigo.exe is not the one built")
 PY
+python3 "$(dirname "$0")/readme_texts.py" "$a/dist/$zip" "Vardigo-$version/" "$a/build/windows/bin/Vardigo.exe"
 echo "both clones of $commit give the same release: $zip"
