@@ -31,6 +31,12 @@ class ByKeyboard : public testing::Test {
               what + L" did not come to the front");
   }
 
+  // Wine restacks a window a moment after it was shown or activated, and
+  // Vardigo raises the box again on that; only a box left below fails.
+  void WaitForAbove(HWND upper, HWND lower, const std::wstring& what) {
+    WaitUntil([&] { return IsAbove(upper, lower); }, kWindowWait, what);
+  }
+
   // Enter, pressed at whatever is in front, answers the box.
   void AnswerByEnter(const Box& box) {
     PressKey(VK_RETURN);
@@ -155,7 +161,7 @@ TEST_F(WaitingBox, StaysInFrontWithTheKeyboardWhenTheTrayRestoresTheWindow) {
     app_.TrayCallback(mouse);
     app_.WaitForMainVisible(true);
     WaitForFront(box.hwnd, L"the box");
-    EXPECT_TRUE(IsAbove(box.hwnd, app_.Main())) << "the main window covers the box";
+    WaitForAbove(box.hwnd, app_.Main(), L"the main window covers the box");
     AnswerByEnter(box);
     WaitForFront(app_.Main(), L"the main window after the box");
   }
@@ -178,8 +184,8 @@ TEST_F(WaitingBox, StaysInFrontWithTheKeyboardThroughTheStopAfterADeletion) {
   const Box stopped = app_.WaitForBox(text::kStoppedTitle);
   WaitForFront(stopped.hwnd, L"the stop's box");
   EXPECT_TRUE(IsVisible(app_.Main()));
-  EXPECT_TRUE(IsAbove(stopped.hwnd, app_.Main())) << "the main window covers the box";
-  EXPECT_TRUE(IsAbove(stopped.hwnd, app_.Events())) << "the event list covers the box";
+  WaitForAbove(stopped.hwnd, app_.Main(), L"the main window covers the box");
+  WaitForAbove(stopped.hwnd, app_.Events(), L"the event list covers the box");
   AnswerByEnter(stopped);
   WaitForFocus(app_.EventsControl(form2::List), L"the event list's list after the stop");
 }
