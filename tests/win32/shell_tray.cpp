@@ -78,6 +78,22 @@ std::vector<HWND> TooltipsOf(DWORD pid) {
   return tooltips;
 }
 
+// Where a tool of the shell's tooltips shows its icon, if it still does.
+// Wine 8's shell draws every icon in the tray window and gives its tool the
+// icon's rectangle there; a removed icon leaves its tool with an empty one.
+// Wine 10's gives each icon a child window of its own and the tool is that
+// whole window (TTF_IDISHWND, no rectangle); the tool goes with the icon.
+std::optional<Spot> SpotOf(const TTTOOLINFOW& tool) {
+  if (!(tool.uFlags & TTF_IDISHWND)) {
+    if (IsRectEmpty(&tool.rect)) return std::nullopt;
+    return Spot{tool.hwnd, tool.rect};
+  }
+  const auto window = reinterpret_cast<HWND>(tool.uId);
+  RECT rect{};
+  if (!GetClientRect(window, &rect) || IsRectEmpty(&rect)) return std::nullopt;
+  return Spot{window, rect};
+}
+
 POINT Centre(const RECT& rect) {
   return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
 }
@@ -127,16 +143,15 @@ std::vector<Shown> ShownIcons() {
           !page.Read(0, &info, sizeof info)) {
         continue;
       }
-      // A removed icon may leave its tool behind, with nowhere to show.
-      if (IsRectEmpty(&info.rect)) continue;
-      const Spot spot{info.hwnd, info.rect};
+      const std::optional<Spot> spot = SpotOf(info);
+      if (!spot) continue;
       wchar_t text[kTextChars] = {};
       info.lpszText = reinterpret_cast<LPWSTR>(page.At(kTextAt));
       if (!page.Write(0, &info, sizeof info) || !page.Write(kTextAt, text, sizeof text)) continue;
       Send(tooltip, TTM_GETTEXTW, kTextChars, page.At(0));
       if (!page.Read(kTextAt, text, sizeof text)) continue;
       text[kTextChars - 1] = L'\0';
-      shown.push_back({text, spot});
+      shown.push_back({text, *spot});
     }
   }
   return shown;

@@ -188,6 +188,8 @@ TEST(Tray, TheShellTakesTheRecordForAddAndDeleteAndReadsEveryField) {
 
   EXPECT_TRUE(tray.Notify(platform::TrayMessage::Delete, record)) << "the shell refused the delete";
   EXPECT_FALSE(shell_tray::HasIcon(window.Hwnd(), 1)) << "the icon is still in the tray";
+  EXPECT_TRUE(PumpUntil([&] { return !shell_tray::IconWithTip(tip); }))
+      << "the tray still shows the deleted icon";
   EXPECT_FALSE(tray.Notify(platform::TrayMessage::Delete, record))
       << "the shell holds no such icon any more, and Notify must say so";
 
