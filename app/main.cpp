@@ -1,9 +1,9 @@
 // Vardigo's entry point: builds the real platform, hands it to the ui, and
 // runs the message loop. The process ends inside a handler, never here.
 #include <windows.h>
-#include <commctrl.h>
 
 #include "platform/win32/dialogs.h"
+#include "platform/win32/entry_points.h"
 #include "platform/win32/file_system.h"
 #include "platform/win32/folder_watch.h"
 #include "platform/win32/form_window.h"
@@ -20,27 +20,17 @@ namespace {
 using namespace vardigo;
 
 // Windows looks for a DLL that is not a known DLL beside the .exe first, and
-// a tray tool is often started from a downloads folder. Looked up by name:
-// Windows 7 without KB2533623 lacks it, and a static import would keep
-// Vardigo from starting there.
+// a tray tool is often started from a downloads folder.
 bool LoadDllsFromSystemFolderOnly() {
-  using SetDirectories = BOOL(WINAPI*)(DWORD);
-  const auto set = reinterpret_cast<SetDirectories>(reinterpret_cast<void*>(
-      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories")));
+  const auto set = win32::SetDefaultDllDirectoriesEntry();
   if (set && set(LOAD_LIBRARY_SEARCH_SYSTEM32)) return true;
   SetDllDirectoryW(L"");  // there, at least drop the current directory
   return false;
 }
 
-// Loaded by name, not path, so the manifest still picks version 6 from the
-// side-by-side store.
 void StartCommonControls(bool systemFolderOnly) {
-  HMODULE comctl32 =
-      LoadLibraryExW(L"comctl32.dll", nullptr, systemFolderOnly ? LOAD_LIBRARY_SEARCH_SYSTEM32 : 0);
-  using Init = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
-  const auto init = comctl32 ? reinterpret_cast<Init>(reinterpret_cast<void*>(
-                                   GetProcAddress(comctl32, "InitCommonControlsEx")))
-                             : nullptr;
+  const auto init =
+      win32::InitCommonControlsExEntry(systemFolderOnly ? LOAD_LIBRARY_SEARCH_SYSTEM32 : 0);
   if (!init) return;
   const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
   init(&controls);

@@ -68,7 +68,7 @@ void Ticker::SettleElapsed() {
     const std::int64_t left = kMaxSettleMs - (timer_.NowMs() - settleStart_);
     if (left > 0) {
       settling_ = true;
-      timer_.ArmSettle(static_cast<std::uint32_t>(std::min<std::int64_t>(kQuietMs, left)));
+      Armed(timer_.ArmSettle(static_cast<std::uint32_t>(std::min<std::int64_t>(kQuietMs, left))));
       return;
     }
   } else if (change == platform::FolderChange::Lost) {
@@ -120,7 +120,7 @@ void Ticker::StartSettle() {
   Listen(false);
   settling_ = true;
   settleStart_ = timer_.NowMs();
-  timer_.ArmSettle(kQuietMs);
+  Armed(timer_.ArmSettle(kQuietMs));
 }
 
 void Ticker::StopSettle() {
@@ -142,12 +142,22 @@ void Ticker::ReleaseFolder() {
   watching_ = false;
 }
 
+bool Ticker::Armed(const platform::Refusal& refused) {
+  if (!refused) return true;
+  // No timer means no check ever again: stopped, and said so.
+  enabled_ = false;
+  settling_ = false;
+  Sync();
+  if (target_) target_->OnTimerRefused(*refused);
+  return false;
+}
+
 void Ticker::Sync() {
   if (inTick_) return;
   const bool run = Ticking();
   if (run && waits_ == 0) {
     if (restart_ || armedPeriod_ == 0) {
-      timer_.Arm(static_cast<std::uint32_t>(period_));
+      if (!Armed(timer_.Arm(static_cast<std::uint32_t>(period_)))) return;
       armedPeriod_ = period_;
     }
     restart_ = false;

@@ -6,6 +6,7 @@
 // platform only reports that a timer fired or that the folder changed.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/tick_events.h"
 
@@ -15,6 +16,9 @@ class TickTarget {
  public:
   virtual ~TickTarget() = default;
   virtual void OnTick() = 0;
+  // Windows would not set a timer: checking has ended, and nothing would
+  // check again.
+  virtual void OnTimerRefused(std::string_view message) = 0;
 };
 
 class Ticker final : public platform::TickEvents {
@@ -62,6 +66,8 @@ class Ticker final : public platform::TickEvents {
   void StopSettle();
   void Listen(bool on);
   void ReleaseFolder();
+  // False on a refusal, which ends checking and is told to the target.
+  bool Armed(const platform::Refusal& refused);
   // Brings the timer and the folder watch to what is in force. During a tick
   // only notes are taken: its end applies them.
   void Sync();
@@ -91,7 +97,9 @@ class Ticker final : public platform::TickEvents {
 class Waiting {
  public:
   explicit Waiting(Ticker& ticker) : ticker_(ticker) { ticker_.BeginWait(); }
-  ~Waiting() { ticker_.EndWait(); }
+  // Its end sets the timer again, and a refusal there ends the program from
+  // within.
+  ~Waiting() noexcept(false) { ticker_.EndWait(); }
   Waiting(const Waiting&) = delete;
   Waiting& operator=(const Waiting&) = delete;
 

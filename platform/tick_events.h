@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/refusal.h"
+
 namespace vardigo::platform {
 
 class TickEvents;
@@ -14,9 +16,9 @@ class TimerBackend {
  public:
   virtual ~TimerBackend() = default;
   virtual void SetTickEvents(TickEvents* events) = 0;  // where the timers fire
-  virtual void Arm(std::uint32_t periodMs) = 0;  // repeating; (re)starts the countdown
+  virtual Refusal Arm(std::uint32_t periodMs) = 0;  // repeating; (re)starts the countdown
   virtual void Disarm() = 0;
-  virtual void ArmSettle(std::uint32_t ms) = 0;  // fires once
+  virtual Refusal ArmSettle(std::uint32_t ms) = 0;  // fires once
   virtual void DisarmSettle() = 0;
   virtual std::int64_t NowMs() = 0;  // monotonic
 };

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/refusal.h"
+
 namespace vardigo::platform {
 
 using Handle = std::uintptr_t;  // an opaque window or icon handle
@@ -62,7 +64,7 @@ class MainWindow {
  public:
   virtual ~MainWindow() = default;
   virtual void SetEvents(FormEvents* events) = 0;
-  virtual void Create() = 0;  // hidden; once, before anything else
+  virtual Refusal Create() = 0;  // hidden; once, before anything else
   virtual void Show() = 0;
   virtual void Hide() = 0;
   virtual void Repaint() = 0;
@@ -83,7 +85,7 @@ class ListWindow {
  public:
   virtual ~ListWindow() = default;
   virtual void SetEvents(FormEvents* events) = 0;
-  virtual void Load() = 0;
+  virtual Refusal Load() = 0;
   virtual void Unload() = 0;
   virtual void SetVisible(bool visible) = 0;
   virtual void Append(std::string_view item) = 0;

@@ -49,7 +49,7 @@ void Form1::OnClick(int control) {
       Box(text::kDisclaimer, BoxStyle::Plain, text::kDisclaimerTitle);
       break;
     case form1::Command3:
-      s_.form2.Show();
+      Require(s_.form2.Show(), text::kListRefused);
       break;
     case form1::Command1:
       s_.window.SetState(platform::WindowState::Minimized);
@@ -62,12 +62,21 @@ void Form1::OnClick(int control) {
   }
 }
 
-void Form1::OnCloseBox() {
+void Form1::OnCloseBox() { End(); }
+
+void Form1::End() {
   s_.Timer1.SetEnabled(false);
   RemoveIcon();
   s_.form2.Unload();
   s_.process.End();
 }
+
+void Form1::Fail(std::string_view what, std::string_view message) {
+  Box(std::string(what) + std::string(message), BoxStyle::Error);
+  End();
+}
+
+void Form1::OnTimerRefused(std::string_view message) { Fail(text::kTimerRefused, message); }
 
 // Logging off or shutting down is an end like any other: the shell is not
 // left to find a dead icon.
@@ -80,7 +89,7 @@ bool Form1::Box(std::string_view text, BoxStyle style, std::string_view title) {
 
 bool Form1::Report(std::string_view text, std::string_view title) {
   if (!Box(text, BoxStyle::Error, title)) return false;
-  s_.form2.Append(text);
+  Require(s_.form2.Append(text), text::kListRefused);
   return true;
 }
 

@@ -43,13 +43,22 @@ class Form1 : public platform::FormEvents, public engine::TickTarget, public eng
   void OnResize() override;
   void OnPointerMove(double xTwips, double twipsPerPixel) override;
   void OnTick() override;
+  void OnTimerRefused(std::string_view message) override;
   void OnShellRestart() override;
   void OnEndSession() override;
 
   bool ReportAttack(std::string_view text) override;
   bool ReportDeletion(std::string_view text) override;
 
+  // The one way out when Windows will not make a window or set a timer: a
+  // box with `what` and Windows' own words, then the end, as by the close box.
+  void Fail(std::string_view what, std::string_view message);
+
  private:
+  void Require(const platform::Refusal& refused, std::string_view what) {
+    if (refused) Fail(what, *refused);
+  }
+  void End();
   void StartStop();
   bool ParseInterval();
   void ApplyPeriod();

@@ -4,20 +4,23 @@
 
 namespace vardigo::ui {
 
-void Form2::EnsureLoaded() {
-  if (loaded_) return;
-  window_.Load();
+platform::Refusal Form2::EnsureLoaded() {
+  if (loaded_) return {};
+  if (auto refused = window_.Load()) return refused;
   loaded_ = true;
+  return {};
 }
 
-void Form2::Append(std::string_view text) {
-  EnsureLoaded();
+platform::Refusal Form2::Append(std::string_view text) {
+  if (auto refused = EnsureLoaded()) return refused;
   window_.Append(text);
+  return {};
 }
 
-void Form2::Show() {
-  EnsureLoaded();
+platform::Refusal Form2::Show() {
+  if (auto refused = EnsureLoaded()) return refused;
   window_.SetVisible(true);
+  return {};
 }
 
 void Form2::Unload() {

@@ -2,6 +2,7 @@
 // The event list window: its entries live exactly as long as it stays loaded.
 #include <string_view>
 
+#include "platform/refusal.h"
 #include "platform/window.h"
 
 namespace vardigo::ui {
@@ -10,16 +11,17 @@ class Form2 : public platform::FormEvents {
  public:
   explicit Form2(platform::ListWindow& window) : window_(window) {}
 
-  // Appending to an unloaded list loads it, hidden and empty, first.
-  void Append(std::string_view text);
-  void Show();
+  // Appending to an unloaded list loads it, hidden and empty, first. Both
+  // give Windows' reason when its window cannot be made.
+  platform::Refusal Append(std::string_view text);
+  platform::Refusal Show();
   void Unload();
 
   void OnClick(int control) override;
   void OnCloseBox() override;
 
  private:
-  void EnsureLoaded();
+  platform::Refusal EnsureLoaded();
 
   platform::ListWindow& window_;
   bool loaded_ = false;

@@ -53,6 +53,10 @@ inline constexpr std::string_view kDisclaimer =
     "While every effort has been made to ensure this program runs as "
     "intended, the creator and distributors of this application will not be "
     "held responsible if it causes problems.";
+// Followed by Windows' own message.
+inline constexpr std::string_view kWindowRefused = "Vardigo window cannot be created: ";
+inline constexpr std::string_view kListRefused = "Vardigo event list cannot be created: ";
+inline constexpr std::string_view kTimerRefused = "Vardigo timer cannot be set: ";
 inline constexpr std::string_view kStoppedTitle = "Vardigo stopped...";
 inline constexpr std::string_view kStopped =
     "Vardigo has stopped because one or more Ad-Aware files have been "

@@ -1,5 +1,7 @@
 #include "ui/program.h"
 
+#include "ui/layout.h"
+
 namespace vardigo::ui {
 
 Program::Program(const PlatformParts& p)
@@ -16,7 +18,7 @@ Program::Program(const PlatformParts& p)
 }
 
 void Program::Start() {
-  window_.Create();
+  if (auto refused = window_.Create()) form1.Fail(text::kWindowRefused, *refused);
   form1.Load();
 }
 

@@ -35,7 +35,8 @@ class Program {
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
-  // The main window, then the load sequence.
+  // The main window, then the load sequence. A window Windows will not make
+  // is said so, and the end.
   void Start();
 
   // The process's single instances.

@@ -43,7 +43,7 @@ void Form1::StartStop() {
   } else if (caption == text::kStop) {
     s_.Timer1.SetEnabled(false);
     s_.window.SetText(form1::Command2, text::kStart);
-    s_.form2.Show();
+    Require(s_.form2.Show(), text::kListRefused);
   }
 }
 
@@ -81,7 +81,7 @@ void Form1::StopSequence() {
   s_.Timer1.SetEnabled(false);
   RestoreFromTray();
   s_.window.SetText(form1::Command2, text::kStart);
-  s_.form2.Show();
+  Require(s_.form2.Show(), text::kListRefused);
   Box(text::kStopped, BoxStyle::Information, text::kStoppedTitle);
 }
 

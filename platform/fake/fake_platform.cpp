@@ -73,11 +73,13 @@ platform::ChooserResult FakeChooser::Show() {
   return result;
 }
 
-void FakeTimer::Arm(std::uint32_t period) {
+platform::Refusal FakeTimer::Arm(std::uint32_t period) {
+  if (refuse) return refuse;
   armed = true;
   periodMs = period;
   ++arms;
   journal_.Add("timer.arm " + std::to_string(period));
+  return {};
 }
 
 void FakeTimer::Disarm() {
@@ -173,12 +175,14 @@ void FakeMainWindow::SetText(int control, std::string_view text) {
                " := " + std::string(text));
 }
 
-void FakeListWindow::Load() {
+platform::Refusal FakeListWindow::Load() {
+  if (refuse) return refuse;
   loaded = true;
   visible = false;
   items.clear();
   ++loads;
   journal_.Add("list.load");
+  return {};
 }
 
 void FakeListWindow::Unload() {

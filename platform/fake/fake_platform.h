@@ -96,12 +96,14 @@ class FakeTimer : public platform::TimerBackend {
  public:
   explicit FakeTimer(Journal& journal) : journal_(journal) {}
   void SetTickEvents(platform::TickEvents* e) override { events = e; }
-  void Arm(std::uint32_t periodMs) override;
+  platform::Refusal Arm(std::uint32_t periodMs) override;
   void Disarm() override;
   // The settle timer is left out of the journal: only a change arms it.
-  void ArmSettle(std::uint32_t ms) override {
+  platform::Refusal ArmSettle(std::uint32_t ms) override {
+    if (refuseSettle) return refuseSettle;
     settleArmed = true;
     settleMs = ms;
+    return {};
   }
   void DisarmSettle() override { settleArmed = false; }
   std::int64_t NowMs() override { return nowMs; }
@@ -113,6 +115,9 @@ class FakeTimer : public platform::TimerBackend {
   std::uint32_t settleMs = 0;
   std::int64_t nowMs = 0;  // the test moves the clock
   platform::TickEvents* events = nullptr;
+  // Windows' words when it will not set the timer, or the settle timer.
+  platform::Refusal refuse;
+  platform::Refusal refuseSettle;
 
  private:
   Journal& journal_;
@@ -167,7 +172,11 @@ class FakeMainWindow : public platform::MainWindow {
   FakeMainWindow(Journal& journal, const platform::FormSpec& spec,
                  std::map<int, std::string> names);
   void SetEvents(platform::FormEvents* events) override { events_ = events; }
-  void Create() override { created = true; }
+  platform::Refusal Create() override {
+    if (refuse) return refuse;
+    created = true;
+    return {};
+  }
 
   void Show() override;
   void Hide() override;
@@ -182,6 +191,7 @@ class FakeMainWindow : public platform::MainWindow {
 
   bool created = false;
   bool visible = false;
+  platform::Refusal refuse;  // Windows' words when it will not make the window
 
  private:
   Journal& journal_;
@@ -195,7 +205,7 @@ class FakeListWindow : public platform::ListWindow {
  public:
   explicit FakeListWindow(Journal& journal) : journal_(journal) {}
   void SetEvents(platform::FormEvents* e) override { events = e; }
-  void Load() override;
+  platform::Refusal Load() override;
   void Unload() override;
   void SetVisible(bool visible) override;
   void Append(std::string_view item) override;
@@ -206,6 +216,7 @@ class FakeListWindow : public platform::ListWindow {
   std::vector<std::string> items;  // as drawn
   int loads = 0;
   platform::FormEvents* events = nullptr;
+  platform::Refusal refuse;  // Windows' words when it will not make the window
 
  private:
   Journal& journal_;

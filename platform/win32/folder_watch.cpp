@@ -17,7 +17,11 @@ constexpr DWORD kChanges = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR
 bool Win32FolderWatch::Watch(std::string_view folder) {
   Release();
   HANDLE handle = FindFirstChangeNotificationW(SystemPath(folder).c_str(), FALSE, kChanges);
-  if (handle == INVALID_HANDLE_VALUE) return false;
+  if (handle == INVALID_HANDLE_VALUE) {
+    refusal_ = GetLastError();
+    return false;
+  }
+  refusal_ = 0;
   handle_ = handle;
   return true;
 }

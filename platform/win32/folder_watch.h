@@ -26,9 +26,13 @@ class Win32FolderWatch final : public platform::FolderWatch {
   HANDLE WaitHandle() const { return listening_ ? handle_ : nullptr; }
   // The wait on WaitHandle() ended other than by a message.
   void Signalled();
+  // Why the last Watch was refused (a Windows error code); 0 after one that
+  // was not. The ticker falls back on the timer alone either way.
+  DWORD Refusal() const { return refusal_; }
 
  private:
   HANDLE handle_ = nullptr;
+  DWORD refusal_ = 0;
   bool listening_ = false;
   platform::TickEvents* events_ = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/win32/dialogs.h"
+#include "platform/win32/entry_points.h"
 #include "platform/win32/text.h"
 
 namespace vardigo::win32 {
@@ -31,25 +32,16 @@ int ScreenDpi() {
   return dpi > 0 ? dpi : 96;
 }
 
-// The per-window DPI calls came with Windows 10 1607; looked up at run time so
-// the program still starts where every window has the screen's DPI.
-template <typename Fn>
-Fn User32Entry(const char* name) {
-  return reinterpret_cast<Fn>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
-}
-
+// Without the per-window DPI calls every window has the screen's DPI.
 int WindowDpi(HWND hwnd) {
-  using DpiForWindow = UINT(WINAPI*)(HWND);
-  static const auto dpiForWindow = User32Entry<DpiForWindow>("GetDpiForWindow");
+  const auto dpiForWindow = GetDpiForWindowEntry();
   const UINT dpi = dpiForWindow ? dpiForWindow(hwnd) : 0;
   return dpi > 0 ? static_cast<int>(dpi) : ScreenDpi();
 }
 
 // The window rectangle around a client area, with the frame drawn at `dpi`.
 RECT FrameAround(int width, int height, DWORD exStyle, int dpi) {
-  using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
-  static const auto adjustForDpi = User32Entry<AdjustForDpi>("AdjustWindowRectExForDpi");
+  const auto adjustForDpi = AdjustWindowRectExForDpiEntry();
   RECT frame{0, 0, width, height};
   if (adjustForDpi && adjustForDpi(&frame, kStyle, FALSE, exStyle, static_cast<UINT>(dpi))) {
     return frame;
@@ -88,7 +80,16 @@ LayoutWindow::LayoutWindow(HINSTANCE instance, const platform::FormSpec& spec,
   wc.hbrBackground =
       spec.whiteBackground ? white_ : reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
   wc.lpszClassName = className;
-  RegisterClassExW(&wc);
+  if (!RegisterClassExW(&wc)) {
+    const DWORD error = GetLastError();
+    // Registered already by an earlier window object of ours: that class serves.
+    WNDCLASSEXW known{};
+    known.cbSize = sizeof known;
+    if (error != ERROR_CLASS_ALREADY_EXISTS || !GetClassInfoExW(instance, className, &known) ||
+        known.lpfnWndProc != &LayoutWindow::Proc) {
+      classRefused_ = error;
+    }
+  }
 }
 
 LayoutWindow::~LayoutWindow() {
@@ -97,16 +98,21 @@ LayoutWindow::~LayoutWindow() {
   if (linkFont_) DeleteObject(linkFont_);
 }
 
-void LayoutWindow::Create() {
-  if (hwnd_) return;
+platform::Refusal LayoutWindow::Create() {
+  if (hwnd_) return {};
+  if (classRefused_) return SystemMessage(classRefused_);
   const DWORD exStyle = spec_.toolWindow ? WS_EX_TOOLWINDOW : WS_EX_APPWINDOW;
   // Made empty at the origin, on the primary monitor, to learn the DPI it
   // will be drawn at before anything is sized.
   hwnd_ = CreateWindowExW(exStyle, className_, Widen(spec_.caption).c_str(), kStyle, 0, 0, 0, 0,
                           nullptr, nullptr, instance_, this);
-  if (!hwnd_) return;
+  if (!hwnd_) return SystemMessage(GetLastError());
   dpi_ = WindowDpi(hwnd_);
-  CreateControls();
+  if (!CreateControls()) {
+    const DWORD error = GetLastError();
+    Destroy();
+    return SystemMessage(error);
+  }
   lastFocus_ = nullptr;
   for (const auto& [id, control] : controls_) {
     if (GetWindowLongW(control, GWL_STYLE) & WS_TABSTOP) {
@@ -125,6 +131,7 @@ void LayoutWindow::Create() {
   SetWindowPos(hwnd_, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
   widestItem_ = 0;
   ready_ = true;
+  return {};
 }
 
 HWND LayoutWindow::Control(int id) const {
@@ -145,7 +152,7 @@ void LayoutWindow::Destroy() {
   DestroyWindow(hwnd);
 }
 
-void LayoutWindow::CreateControls() {
+bool LayoutWindow::CreateControls() {
   for (const auto& c : spec_.controls) {
     const wchar_t* cls = L"STATIC";
     DWORD style = WS_CHILD | WS_VISIBLE;
@@ -168,10 +175,11 @@ void LayoutWindow::CreateControls() {
         exStyle = WS_EX_CLIENTEDGE;
         // A screen reader names a text box by the label just before it in
         // z-order; this one shows none, so it gets a hidden one.
-        if (!c.name.empty()) {
-          CreateWindowExW(0, L"STATIC", Widen(c.name).c_str(), WS_CHILD | SS_LEFT | SS_NOPREFIX, 0,
-                          0, 0, 0, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(-1)),
-                          instance_, nullptr);
+        if (!c.name.empty() &&
+            !CreateWindowExW(0, L"STATIC", Widen(c.name).c_str(), WS_CHILD | SS_LEFT | SS_NOPREFIX,
+                             0, 0, 0, 0, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(-1)),
+                             instance_, nullptr)) {
+          return false;
         }
         break;
       case platform::ControlKind::Button:
@@ -187,12 +195,14 @@ void LayoutWindow::CreateControls() {
         if (!c.name.empty()) text = c.name;
         break;
     }
-    controls_.emplace_back(
-        c.id,
+    HWND control =
         CreateWindowExW(exStyle, cls, Widen(text).c_str(), style, 0, 0, 0, 0, hwnd_,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance_, nullptr));
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance_, nullptr);
+    if (!control) return false;
+    controls_.emplace_back(c.id, control);
   }
   ApplyDpi();
+  return true;
 }
 
 void LayoutWindow::ApplyDpi() {
@@ -494,11 +504,24 @@ platform::Handle Win32MainWindow::IconHandle() const {
   return reinterpret_cast<platform::Handle>(smallIcon_);
 }
 
-void Win32MainWindow::Arm(std::uint32_t periodMs) { SetTimer(Hwnd(), kTimerId, periodMs, nullptr); }
+namespace {
+
+platform::Refusal SetWindowTimer(HWND hwnd, UINT_PTR id, std::uint32_t ms) {
+  if (SetTimer(hwnd, id, ms, nullptr)) return {};
+  return SystemMessage(GetLastError());
+}
+
+}  // namespace
+
+platform::Refusal Win32MainWindow::Arm(std::uint32_t periodMs) {
+  return SetWindowTimer(Hwnd(), kTimerId, periodMs);
+}
 
 void Win32MainWindow::Disarm() { KillTimer(Hwnd(), kTimerId); }
 
-void Win32MainWindow::ArmSettle(std::uint32_t ms) { SetTimer(Hwnd(), kSettleTimerId, ms, nullptr); }
+platform::Refusal Win32MainWindow::ArmSettle(std::uint32_t ms) {
+  return SetWindowTimer(Hwnd(), kSettleTimerId, ms);
+}
 
 void Win32MainWindow::DisarmSettle() { KillTimer(Hwnd(), kSettleTimerId); }
 

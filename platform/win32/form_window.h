@@ -25,7 +25,9 @@ class LayoutWindow {
   void SetEvents(platform::FormEvents* events) { events_ = events; }
   // Where the window's timers go.
   void SetTickEvents(platform::TickEvents* events) { tickEvents_ = events; }
-  void Create();  // hidden, centred on the screen, controls as laid out at its DPI
+  // Hidden, centred on the screen, controls as laid out at its DPI; nothing
+  // is left of it when Windows refuses any part.
+  platform::Refusal Create();
   void Destroy();
   HWND Handle() const { return hwnd_; }
   // From our own list: GetDlgItem walks the children, which under Wine is a
@@ -41,7 +43,7 @@ class LayoutWindow {
  private:
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
-  void CreateControls();
+  bool CreateControls();
   // Fonts for dpi_, then every control placed at dpi_.
   void ApplyDpi();
   void LayOutControls();
@@ -65,6 +67,7 @@ class LayoutWindow {
   platform::FormEvents* events_ = nullptr;
   platform::TickEvents* tickEvents_ = nullptr;
   const wchar_t* className_;
+  DWORD classRefused_ = 0;  // why the class could not be registered
   HWND hwnd_ = nullptr;
   HWND lastFocus_ = nullptr;  // given back when the window is active again
   bool raisePosted_ = false;
@@ -85,7 +88,7 @@ class Win32MainWindow final : public platform::MainWindow, public platform::Time
                   HICON smallIcon = nullptr);
   void SetEvents(platform::FormEvents* events) override { window_.SetEvents(events); }
   void SetTickEvents(platform::TickEvents* events) override { window_.SetTickEvents(events); }
-  void Create() override { window_.Create(); }
+  platform::Refusal Create() override { return window_.Create(); }
   HWND Hwnd() const { return window_.Handle(); }
 
   void Show() override;
@@ -101,9 +104,9 @@ class Win32MainWindow final : public platform::MainWindow, public platform::Time
   std::string Text(int control) const override { return window_.Text(control); }
   void SetText(int control, std::string_view text) override { window_.SetText(control, text); }
 
-  void Arm(std::uint32_t periodMs) override;
+  platform::Refusal Arm(std::uint32_t periodMs) override;
   void Disarm() override;
-  void ArmSettle(std::uint32_t ms) override;
+  platform::Refusal ArmSettle(std::uint32_t ms) override;
   void DisarmSettle() override;
   std::int64_t NowMs() override;
 
@@ -120,7 +123,7 @@ class Win32ListWindow final : public platform::ListWindow {
   void SetEvents(platform::FormEvents* events) override { window_.SetEvents(events); }
   HWND Hwnd() const { return window_.Handle(); }
 
-  void Load() override { window_.Create(); }
+  platform::Refusal Load() override { return window_.Create(); }
   void Unload() override { window_.Destroy(); }
   void SetVisible(bool visible) override;
   void Append(std::string_view item) override { window_.AppendItem(listId_, item); }

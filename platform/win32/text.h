@@ -12,7 +12,12 @@ std::string Narrow(std::wstring_view wide);
 // turns off the normalisation short ones get.
 std::wstring SystemPath(std::string_view path);
 // Windows' own text for an error code, without its trailing blanks and line
-// breaks ("Access is denied.").
+// breaks ("Access is denied."). A window, control or timer Windows will not
+// make is told with it (platform::Refusal). Ignored on purpose: the results of
+// Shell_NotifyIcon (the shell may be gone; TaskbarCreated adds the icon
+// again), SetForegroundWindow (Windows may refuse the front; a box still
+// waits in the taskbar), FindClose (nothing is left to do) and
+// FileTimeToSystemTime (a FILETIME the lookup returned always converts).
 std::string SystemMessage(unsigned long error);
 
 }  // namespace vardigo::win32

@@ -415,4 +415,97 @@ TEST_F(Ticking, StopThenStartResumesAgainstTheStoredBaselines) {
   EXPECT_EQ(rig.BoxTexts(), Lines{std::string(kProgramTexts.size)});
 }
 
+// ---- What Windows will not make ------------------------------------------
+
+constexpr const char* kWhy = "Not enough memory resources are available to process this command.";
+
+struct Refused {
+  const char* name;
+  void (*run)(Rig&);  // makes the fake refuse, then acts
+  std::string_view what;
+};
+
+void StartChecking(Rig& rig) {
+  rig.LoadWith();
+  rig.window.SetText(ui::form1::scaninterval, "1");
+  rig.Click(ui::form1::Command2);
+  ASSERT_TRUE(rig.Tick());  // the baselines
+}
+
+// Where the program would run blind or vanish, it says why in one box and
+// ends as by its close box: no icon left behind, nothing armed.
+TEST(Refused, AWindowOrTimerWindowsWillNotMakeIsToldThenTheProgramEnds) {
+  const Refused cases[] = {
+      {"main window",
+       [](Rig& rig) {
+         rig.window.refuse = kWhy;
+         rig.LoadWith();
+       },
+       text::kWindowRefused},
+      {"event list, by its button",
+       [](Rig& rig) {
+         rig.LoadWith();
+         rig.listWindow.refuse = kWhy;
+         rig.Click(ui::form1::Command3);
+       },
+       text::kListRefused},
+      {"event list, for an alert",
+       [](Rig& rig) {
+         StartChecking(rig);
+         rig.listWindow.refuse = kWhy;
+         rig.files.At(kProgram).size = 1;
+         rig.Tick();
+       },
+       text::kListRefused},
+      {"timer, at Start",
+       [](Rig& rig) {
+         rig.timer.refuse = kWhy;
+         StartChecking(rig);
+       },
+       text::kTimerRefused},
+      {"timer, set again after a box",
+       [](Rig& rig) {
+         StartChecking(rig);
+         rig.timer.refuse = kWhy;
+         rig.Click(ui::form1::Label2);
+       },
+       text::kTimerRefused},
+      {"settle timer, at a change, from the tray",
+       [](Rig& rig) {
+         StartChecking(rig);
+         rig.Click(ui::form1::Command1);
+         ASSERT_TRUE(rig.tray.iconPresent);
+         rig.timer.refuseSettle = kWhy;
+         rig.Change();
+       },
+       text::kTimerRefused},
+  };
+  for (const Refused& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    rig.PutBothFiles();
+    EXPECT_THROW(c.run(rig), fake::ProcessEnded);
+    ASSERT_FALSE(rig.boxes.shown.empty());
+    const std::string told = S(c.what) + kWhy;
+    EXPECT_EQ(std::count(rig.journal.lines.begin(), rig.journal.lines.end(),
+                         BoxLine("error", platform::kAppTitle, told)),
+              1);
+    EXPECT_EQ(rig.boxes.shown.back().text, told);
+    EXPECT_EQ(rig.journal.lines.back(), "process.end");
+    EXPECT_FALSE(rig.tray.iconPresent);
+    EXPECT_FALSE(rig.timer.armed);
+    EXPECT_FALSE(rig.timer.settleArmed);
+  }
+}
+
+// A window Windows will not make is told before anything is asked of it.
+TEST(Refused, TheMainWindowRefusedEndsBeforeTheChooser) {
+  Rig rig;
+  rig.window.refuse = kWhy;
+  EXPECT_THROW(rig.LoadWith(), fake::ProcessEnded);
+  EXPECT_EQ(rig.journal.lines,
+            (Lines{BoxLine("error", platform::kAppTitle, S(text::kWindowRefused) + kWhy),
+                   "tray.delete", "process.end"}));
+}
+
 }  // namespace

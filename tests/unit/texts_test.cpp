@@ -160,6 +160,25 @@ TEST(Texts, EveryBoxWithItsStyleAndTitle) {
        "Vardigo has stopped because one or more Ad-Aware files have been deleted. It is "
        "recommended that you reinstall Ad-Aware to remove whatever deleted them!",
        BoxStyle::Information, "Vardigo stopped..."},
+      {"window refused",
+       [](Rig& rig) {
+         rig.window.refuse = "No memory.";
+         EXPECT_THROW(rig.LoadWith(), fake::ProcessEnded);
+       },
+       "Vardigo window cannot be created: No memory.", BoxStyle::Error, "Vardigo"},
+      {"event list refused",
+       [](Rig& rig) {
+         rig.listWindow.refuse = "No memory.";
+         EXPECT_THROW(rig.Click(ui::form1::Command3), fake::ProcessEnded);
+       },
+       "Vardigo event list cannot be created: No memory.", BoxStyle::Error, "Vardigo"},
+      {"timer refused",
+       [start](Rig& rig) {
+         rig.PutBothFiles();
+         rig.timer.refuse = "No quota.";
+         EXPECT_THROW(start("1")(rig), fake::ProcessEnded);
+       },
+       "Vardigo timer cannot be set: No quota.", BoxStyle::Error, "Vardigo"},
   };
   for (const BoxCase& c : cases) {
     Rig rig;

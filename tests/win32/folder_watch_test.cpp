@@ -134,7 +134,12 @@ TEST_F(FolderWatch, NothingIsWaitedOnWhileNobodyListensAndTheChangeIsKept) {
   EXPECT_EQ(events_.changed, 0) << "a look is no report";
 }
 
-TEST_F(FolderWatch, AMissingFolderIsRefused) {
+TEST_F(FolderWatch, AMissingFolderIsRefusedAndWhyIsKept) {
+  EXPECT_FALSE(watch_.Watch(win32::Narrow(dir_ + L"\\no such folder\\")));
+  EXPECT_TRUE(watch_.Refusal() == ERROR_FILE_NOT_FOUND || watch_.Refusal() == ERROR_PATH_NOT_FOUND)
+      << watch_.Refusal();
+  ASSERT_TRUE(watch_.Watch(Folder()));
+  EXPECT_EQ(watch_.Refusal(), 0u) << "a watch that works forgets the old reason";
   EXPECT_FALSE(watch_.Watch(win32::Narrow(dir_ + L"\\no such folder\\")));
   EXPECT_EQ(watch_.TakeChange(), platform::FolderChange::None);
   watch_.Listen(true);
