@@ -10,7 +10,9 @@
 namespace vardigo::engine {
 
 // Entries of every kind count as present, hidden, system and directories too.
-inline constexpr std::uint32_t kPresenceMask = 55;
+inline constexpr std::uint32_t kPresenceMask =  // 55
+    platform::attr::kReadOnly | platform::attr::kHidden | platform::attr::kSystem |
+    platform::attr::kDirectory | platform::attr::kArchive;
 
 // One search tells both whether the file is there and what its entry holds,
 // so a file that goes in between cannot be read as an empty entry.
