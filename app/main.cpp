@@ -1,5 +1,6 @@
-// Vardigo's entry point: builds the real platform, hands it to the ui, and
-// runs the message loop. The process ends inside a handler, never here.
+// Vardigo's entry point: protects the DLL search, builds the program on the
+// real platform, and runs the message loop. The process ends inside a
+// handler, never here.
 #include <windows.h>
 
 #include "platform/win32/dialogs.h"
@@ -55,8 +56,16 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   win32::Win32Tray tray;
   platform::ClockRandom random(&win32::PerformanceTicks);
   win32::Win32Process process;
-  ui::Program program({files, boxes, dialog, mainWindow, folderWatch, tray, mainWindow, listWindow,
-                       random, process});
+  ui::Program program({.files = files,
+                       .boxes = boxes,
+                       .dialog = dialog,
+                       .timer = mainWindow,  // the window's own timers
+                       .folderWatch = folderWatch,
+                       .tray = tray,
+                       .window = mainWindow,
+                       .listWindow = listWindow,
+                       .random = random,
+                       .process = process});
 
   program.Start();
   win32::RunMessageLoop(folderWatch, mainWindow, listWindow);
