@@ -57,6 +57,24 @@ function(vardigo_lean_runtime target)
     add_test(NAME exe.${target}LinksNoExceptionMachinery
       COMMAND ${CMAKE_COMMAND} -DMAP=${CMAKE_CURRENT_BINARY_DIR}/${target}.map
               -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/check_lean_link.cmake)
+    # The check itself, on the chain GCC 14 linked before the lean runtime
+    # had its own in-place replace.
+    set(pulled ${CMAKE_CURRENT_BINARY_DIR}/map_with_library_strings.map)
+    set(gcc /usr/lib/gcc/i686-w64-mingw32/14-posix)
+    file(WRITE ${pulled} "Archive member included to satisfy reference by file (symbol)\n\n"
+      "../libvardigo_ui.a(form1.cpp.obj)\n"
+      "                              CMakeFiles/Vardigo.dir/objects.a(main.cpp.obj) (vardigo::ui::Form1::Load())\n"
+      "${gcc}/libstdc++.a(string-inst.o)\n"
+      "                              ../platform/win32/libvardigo_win32.a(text.cpp.obj) (std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> >::_M_replace_cold(char*, unsigned int, char const*, unsigned int, unsigned int))\n"
+      "${gcc}/libstdc++.a(eh_personality.o)\n"
+      "                              ${gcc}/libstdc++.a(string-inst.o) (__gxx_personality_v0)\n"
+      "\nDiscarded input sections\n")
+    add_test(NAME exe.LinkCheckNamesTheChainIntoTheExceptionMachinery
+      COMMAND ${CMAKE_COMMAND} -DMAP=${pulled} -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/check_lean_link.cmake)
+    set_tests_properties(exe.LinkCheckNamesTheChainIntoTheExceptionMachinery PROPERTIES
+      PASS_REGULAR_EXPRESSION
+        "string-inst\\.o\\), for libvardigo_win32\\.a\\(text\\.cpp\\.obj\\) [^\n]*_M_replace_cold[^\n]*\n *libstdc\\+\\+\\.a\\(eh_personality\\.o\\), for libstdc\\+\\+\\.a\\(string-inst\\.o\\)"
+      FAIL_REGULAR_EXPRESSION "form1\\.cpp\\.obj\\),")
   endif()
 endfunction()
 
