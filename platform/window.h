@@ -72,7 +72,9 @@ class MainWindow {
   // Raises OnResize before it returns when the state changes; setting the
   // state the window already has is no resize, as on Windows.
   virtual void SetState(WindowState state) = 0;
-  virtual void BringToFront() = 0;  // SetForegroundWindow
+  // SetForegroundWindow: active, with the keyboard in its control that had it
+  // last (at first its first one), once it is shown.
+  virtual void BringToFront() = 0;
   virtual Handle WindowHandle() const = 0;
   virtual Handle IconHandle() const = 0;  // as the notification area draws it: the small one
   virtual std::string Text(int control) const = 0;
@@ -87,7 +89,9 @@ class ListWindow {
   virtual void SetEvents(FormEvents* events) = 0;
   virtual Refusal Load() = 0;
   virtual void Unload() = 0;
+  // Showing does not take the front; BringToFront does, as the main window's.
   virtual void SetVisible(bool visible) = 0;
+  virtual void BringToFront() = 0;
   virtual void Append(std::string_view item) = 0;
   virtual void Clear() = 0;
 };

@@ -17,9 +17,11 @@ platform::Refusal Form2::Append(std::string_view text) {
   return {};
 }
 
+// Shown last, so it is the window the keys go to, over the main window.
 platform::Refusal Form2::Show() {
   if (auto refused = EnsureLoaded()) return refused;
   window_.SetVisible(true);
+  window_.BringToFront();
   return {};
 }
 

@@ -144,9 +144,9 @@ bool FakeTray::Notify(platform::TrayMessage message, const platform::NotifyIconD
   return true;
 }
 
-FakeMainWindow::FakeMainWindow(Journal& journal, const platform::FormSpec& spec,
+FakeMainWindow::FakeMainWindow(Journal& journal, Front& front, const platform::FormSpec& spec,
                                std::map<int, std::string> names)
-    : journal_(journal), names_(std::move(names)) {
+    : journal_(journal), front_(front), names_(std::move(names)) {
   for (const auto& control : spec.controls) texts_[control.id] = std::string(control.text);
 }
 
@@ -158,6 +158,11 @@ void FakeMainWindow::Show() {
 void FakeMainWindow::Hide() {
   visible = false;
   journal_.Add("window.hide");
+}
+
+void FakeMainWindow::BringToFront() {
+  front_.window = "window";
+  journal_.Add("window.front");
 }
 
 void FakeMainWindow::SetState(platform::WindowState state) {
@@ -195,6 +200,11 @@ void FakeListWindow::Unload() {
 void FakeListWindow::SetVisible(bool v) {
   visible = v;
   journal_.Add(v ? "list.show" : "list.hide");
+}
+
+void FakeListWindow::BringToFront() {
+  front_.window = "list";
+  journal_.Add("list.front");
 }
 
 void FakeListWindow::Append(std::string_view item) {

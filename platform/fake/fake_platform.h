@@ -166,10 +166,16 @@ class FakeTray : public platform::Tray {
   Journal& journal_;
 };
 
+// Which of our windows was last brought to the front: the keys go to it
+// while it is shown, and to none of ours while it is hidden.
+struct Front {
+  std::string window;  // "window", "list" or empty
+};
+
 class FakeMainWindow : public platform::MainWindow {
  public:
   // `names` gives each control id the name the journal writes for it.
-  FakeMainWindow(Journal& journal, const platform::FormSpec& spec,
+  FakeMainWindow(Journal& journal, Front& front, const platform::FormSpec& spec,
                  std::map<int, std::string> names);
   void SetEvents(platform::FormEvents* events) override { events_ = events; }
   platform::Refusal Create() override {
@@ -183,7 +189,7 @@ class FakeMainWindow : public platform::MainWindow {
   void Repaint() override { journal_.Add("window.repaint"); }
   platform::WindowState State() const override { return state_; }
   void SetState(platform::WindowState state) override;
-  void BringToFront() override { journal_.Add("window.front"); }
+  void BringToFront() override;
   platform::Handle WindowHandle() const override { return 0x1234; }
   platform::Handle IconHandle() const override { return 0x5678; }
   std::string Text(int control) const override { return texts_.at(control); }
@@ -195,6 +201,7 @@ class FakeMainWindow : public platform::MainWindow {
 
  private:
   Journal& journal_;
+  Front& front_;
   platform::FormEvents* events_ = nullptr;
   platform::WindowState state_ = platform::WindowState::Normal;
   std::map<int, std::string> texts_;
@@ -203,11 +210,12 @@ class FakeMainWindow : public platform::MainWindow {
 
 class FakeListWindow : public platform::ListWindow {
  public:
-  explicit FakeListWindow(Journal& journal) : journal_(journal) {}
+  FakeListWindow(Journal& journal, Front& front) : journal_(journal), front_(front) {}
   void SetEvents(platform::FormEvents* e) override { events = e; }
   platform::Refusal Load() override;
   void Unload() override;
   void SetVisible(bool visible) override;
+  void BringToFront() override;
   void Append(std::string_view item) override;
   void Clear() override;
 
@@ -220,6 +228,7 @@ class FakeListWindow : public platform::ListWindow {
 
  private:
   Journal& journal_;
+  Front& front_;
 };
 
 class FakeRandom : public platform::Random {

@@ -25,21 +25,24 @@ BOOL CALLBACK FindWaitingDialog(HWND window, LPARAM found) {
 
 namespace {
 
+bool TakesTheFront(HWND window) {
+  return window && IsWindowVisible(window) && IsWindowEnabled(window) && !IsIconic(window);
+}
+
 // A box without an owner hands the front to nobody when it closes; Windows
-// and Wine differ. Ours goes to the topmost of our windows that can take it,
-// so the keys go on where they were: to the window under the box, or to a box
-// that still waits.
-void GiveTheFrontBack() {
-  HWND front = GetForegroundWindow();
+// and Wine differ. Ours gives it back to the window of ours that had it when
+// the box opened, so the keys go on where they were; when that one is gone
+// or hidden, to the topmost of ours that can take it, a box that still waits
+// included.
+void GiveTheFrontBack(HWND before) {
   const DWORD thread = GetCurrentThreadId();
-  if (front && GetWindowThreadProcessId(front, nullptr) == thread) return;
-  for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
-    if (GetWindowThreadProcessId(w, nullptr) == thread && IsWindowVisible(w) &&
-        IsWindowEnabled(w) && !IsIconic(w)) {
-      SetForegroundWindow(w);
-      return;
-    }
+  HWND next = TakesTheFront(before) ? before : nullptr;
+  for (HWND w = GetTopWindow(nullptr); w && !next; w = GetWindow(w, GW_HWNDNEXT)) {
+    if (GetWindowThreadProcessId(w, nullptr) == thread && TakesTheFront(w)) next = w;
   }
+  if (!next) return;
+  SetForegroundWindow(next);
+  SetWindowPos(next, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
 }  // namespace
@@ -59,8 +62,9 @@ bool Win32MessageBoxes::Show(std::string_view text, platform::BoxStyle style,
   // the front even while the main window sits hidden in the notification area.
   const UINT flags =
       static_cast<UINT>(style) | MB_OK | MB_TASKMODAL | MB_SETFOREGROUND | MB_TOPMOST;
+  HWND before = GetActiveWindow();
   const bool shown = MessageBoxW(nullptr, Widen(text).c_str(), caption.c_str(), flags) != 0;
-  GiveTheFrontBack();
+  GiveTheFrontBack(before);
   return shown;
 }
 

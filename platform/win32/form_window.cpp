@@ -141,10 +141,29 @@ HWND LayoutWindow::Control(int id) const {
   return nullptr;
 }
 
+void LayoutWindow::Show(int how) {
+  ShowWindow(hwnd_, how);
+  if (frontWanted_) BringToFront();
+}
+
+void LayoutWindow::BringToFront() {
+  if (!hwnd_) return;
+  frontWanted_ = !IsWindowVisible(hwnd_);
+  if (frontWanted_) return;
+  SetForegroundWindow(hwnd_);
+  // While a modal dialog of ours waits, the front is the dialog's (WM_ACTIVATE).
+  if (!IsWindowEnabled(hwnd_)) return;
+  // Made sure of here: Wine may leave the window active below another of ours.
+  SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  if (GetActiveWindow() != hwnd_) SetActiveWindow(hwnd_);
+  SetFocus(lastFocus_ ? lastFocus_ : hwnd_);
+}
+
 void LayoutWindow::Destroy() {
   if (!hwnd_) return;
   controls_.clear();
   lastFocus_ = nullptr;
+  frontWanted_ = false;
   raisePosted_ = false;
   ready_ = false;
   HWND hwnd = hwnd_;
@@ -474,7 +493,7 @@ Win32MainWindow::Win32MainWindow(HINSTANCE instance, const platform::FormSpec& s
     : window_(instance, spec, L"VardigoMain", icon, smallIcon),
       smallIcon_(smallIcon ? smallIcon : icon) {}
 
-void Win32MainWindow::Show() { ShowWindow(Hwnd(), SW_SHOW); }
+void Win32MainWindow::Show() { window_.Show(SW_SHOW); }
 
 void Win32MainWindow::Hide() { ShowWindow(Hwnd(), SW_HIDE); }
 
@@ -494,7 +513,7 @@ void Win32MainWindow::SetState(platform::WindowState state) {
   }
 }
 
-void Win32MainWindow::BringToFront() { SetForegroundWindow(Hwnd()); }
+void Win32MainWindow::BringToFront() { window_.BringToFront(); }
 
 platform::Handle Win32MainWindow::WindowHandle() const {
   return reinterpret_cast<platform::Handle>(Hwnd());
@@ -531,10 +550,10 @@ Win32ListWindow::Win32ListWindow(HINSTANCE instance, const platform::FormSpec& s
                                  HICON icon, HICON smallIcon)
     : window_(instance, spec, L"VardigoEvents", icon, smallIcon), listId_(listId) {}
 
+// Shown without taking the front: the ui brings it there when it wants to.
 void Win32ListWindow::SetVisible(bool visible) {
   if (visible) {
-    ShowWindow(Hwnd(), SW_SHOWNORMAL);
-    SetForegroundWindow(Hwnd());
+    window_.Show(SW_SHOWNA);
   } else {
     ShowWindow(Hwnd(), SW_HIDE);
   }

@@ -30,6 +30,13 @@ class LayoutWindow {
   platform::Refusal Create();
   void Destroy();
   HWND Handle() const { return hwnd_; }
+  // Shown with ShowWindow's `how`; a window asked to the front while hidden
+  // comes to the front now.
+  void Show(int how);
+  // Active, on top, with the keyboard in the control that had it last (at
+  // first the first one). A hidden window takes no key: it is only marked,
+  // and comes to the front when it is shown.
+  void BringToFront();
   // From our own list: GetDlgItem walks the children, which under Wine is a
   // server round trip on every call, and the tick reads a control each time.
   HWND Control(int id) const;
@@ -70,6 +77,7 @@ class LayoutWindow {
   DWORD classRefused_ = 0;  // why the class could not be registered
   HWND hwnd_ = nullptr;
   HWND lastFocus_ = nullptr;  // given back when the window is active again
+  bool frontWanted_ = false;
   bool raisePosted_ = false;
   std::vector<std::pair<int, HWND>> controls_;  // id and window, as created
   int dpi_ = 96;
@@ -126,6 +134,7 @@ class Win32ListWindow final : public platform::ListWindow {
   platform::Refusal Load() override { return window_.Create(); }
   void Unload() override { window_.Destroy(); }
   void SetVisible(bool visible) override;
+  void BringToFront() override { window_.BringToFront(); }
   void Append(std::string_view item) override { window_.AppendItem(listId_, item); }
   void Clear() override { window_.ClearItems(listId_); }
 

@@ -147,6 +147,47 @@ TEST_F(Keyboard, TheEventListOpensOnItsListEscAndEnterCloseItAndEnterPressesTheF
   EXPECT_TRUE(IsVisible(events));
 }
 
+// A file deleted while the main window is in front, with the event list
+// closed or already open: once the boxes are answered the event list is in
+// front with the keyboard, Esc closes it, and the keys go back to the main
+// window.
+class AfterADeletion : public ByKeyboard, public testing::WithParamInterface<bool> {};
+
+TEST_P(AfterADeletion, TheEventListInFrontTakesEscThenTheMainWindowTheKeys) {
+  ChooseProgram();
+  StartCheckingEverySecond();
+  WaitForFront(app_.Main(), L"the main window");
+  if (GetParam()) {
+    app_.Click(form1::Command3);
+    WaitUntil([&] { return app_.Events() != nullptr; }, kWindowWait, L"no event list");
+    WaitForFront(app_.Events(), L"the event list, opened by its button,");
+  }
+
+  Remove(files_.Reference());
+  AnswerByEnter(app_.WaitForBox(text::kDeletionTitle));
+  AnswerByEnter(app_.WaitForBox(text::kStoppedTitle));
+
+  HWND events = app_.Events();
+  WaitForFront(events, L"the event list");
+  WaitForFocus(app_.EventsControl(form2::List), L"the event list's list");
+  PressKey(VK_ESCAPE);
+  WaitUntil([&] { return !IsVisible(events); }, kWindowWait, L"Esc did not close the event list");
+
+  HWND main = app_.Main();
+  WaitForFront(main, L"the main window, once the list closed,");
+  WaitUntil([&] { return IsChild(main, FocusOf(main)); }, kWindowWait,
+            L"the keyboard did not go back to the main window");
+  const HWND had = FocusOf(main);
+  PressKey(VK_TAB);
+  WaitUntil([&] { return FocusOf(main) != had && IsChild(main, FocusOf(main)); }, kWindowWait,
+            L"Tab did not move on in the main window");
+}
+
+INSTANTIATE_TEST_SUITE_P(EventList, AfterADeletion, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "AlreadyOpen" : "Closed";
+                         });
+
 // The shell's three restoring clicks, each while an alert waits with the
 // window in the tray: the box stays in front of the window and takes Enter.
 TEST_F(WaitingBox, StaysInFrontWithTheKeyboardWhenTheTrayRestoresTheWindow) {

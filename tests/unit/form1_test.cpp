@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/file_check.h"
 #include "rig.h"
@@ -296,12 +297,53 @@ TEST_F(Ticking, DeletionStopsInOrderOfEffects) {
                    "list.append " + del,
                    // the reference file is still checked; the ticker stays off
                    "window.normal", "window.front", "window.show", "tray.delete",
-                   "text Command2 := " + S(text::kStart), "list.show",
+                   "text Command2 := " + S(text::kStart), "list.show", "list.front",
                    BoxLine("information", text::kStoppedTitle, text::kStopped)}));
   EXPECT_FALSE(rig.Timer1.Enabled());
   EXPECT_FALSE(rig.tray.iconPresent);
   EXPECT_EQ(rig.state.ReferenceBase.SizeKey, "1000 Bytes");
   EXPECT_FALSE(rig.state.FirstReferenceCheck);
+}
+
+// Whichever way the event list comes up, it comes up in front of the main
+// window, with the keys; the stop's box is answered with it in front.
+TEST_F(Ticking, EveryWayToTheEventListLeavesItInFrontWithTheKeys) {
+  struct Case {
+    const char* name;
+    std::function<void(Rig&)> before;  // where the user is
+    std::function<void(Rig&)> show;    // what brings the list up
+  };
+  const auto nothing = [](Rig&) {};
+  const auto deletion = [](Rig& r) {
+    r.files.Remove(kReference);
+    ASSERT_TRUE(r.Tick());
+  };
+  const Case cases[] = {
+      {"Stop Checking!", nothing, [](Rig& r) { r.Click(ui::form1::Command2); }},
+      {"List of Events", nothing, [](Rig& r) { r.Click(ui::form1::Command3); }},
+      {"deletion, window on the desktop", [](Rig& r) { r.window.BringToFront(); }, deletion},
+      {"deletion, window in the tray", [](Rig& r) { r.Click(ui::form1::Command1); }, deletion},
+      {"deletion, list already open", [](Rig& r) { r.Click(ui::form1::Command3); }, deletion},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig r;
+    r.PutBothFiles();
+    r.LoadWith();
+    r.window.SetText(ui::form1::scaninterval, "1");
+    r.Click(ui::form1::Command2);
+    ASSERT_TRUE(r.Tick());
+    c.before(r);
+    std::vector<std::string> keysAtBoxes;
+    r.boxes.whileOpen = [&](const fake::Box&) { keysAtBoxes.push_back(r.front.window); };
+    c.show(r);
+    EXPECT_EQ(r.Keys(), "list");
+    EXPECT_TRUE(r.window.visible);
+    if (!r.boxes.shown.empty()) {
+      EXPECT_EQ(r.boxes.shown.back().title, text::kStoppedTitle);
+      EXPECT_EQ(keysAtBoxes.back(), "list") << "the stop's box opens over the event list";
+    }
+  }
 }
 
 TEST_F(Ticking, RestartAfterTheFilesAreBackDoesNotStopForTheOldDeletion) {

@@ -45,8 +45,9 @@ struct Rig {
   fake::FakeTimer timer{journal};
   fake::FakeFolderWatch folderWatch;
   fake::FakeTray tray{journal};
-  fake::FakeMainWindow window{journal, ui::kForm1Spec, Form1Names()};
-  fake::FakeListWindow listWindow{journal};
+  fake::Front front;
+  fake::FakeMainWindow window{journal, front, ui::kForm1Spec, Form1Names()};
+  fake::FakeListWindow listWindow{journal, front};
   fake::FakeRandom random;
   fake::FakeProcess process{journal};
   ui::Program program{
@@ -68,6 +69,12 @@ struct Rig {
   }
   void Click(int control) { form1.OnClick(control); }
   std::string Caption() const { return window.Text(ui::form1::Command2); }
+  // The window of ours a key goes to: the one in front, if it is shown.
+  std::string Keys() const {
+    if (front.window == "window" && window.visible) return "window";
+    if (front.window == "list" && listWindow.visible) return "list";
+    return {};
+  }
   // The ticker fires only when it would on Windows.
   bool Tick() {
     if (!Timer1.Ticking()) return false;

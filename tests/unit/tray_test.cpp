@@ -107,6 +107,16 @@ TEST_F(Tray, ReleaseAndDoubleClickRestore) {
   }
 }
 
+// The window restored is the one in front, over an event list left open.
+TEST_F(Tray, RestoringGivesTheKeysToTheMainWindow) {
+  rig.Click(ui::form1::Command3);
+  ASSERT_EQ(rig.Keys(), "list");
+  Minimize();
+  Callback(514);
+  EXPECT_EQ(rig.Keys(), "window");
+  EXPECT_TRUE(rig.listWindow.visible);
+}
+
 TEST_F(Tray, PressesAndMotionDoNothing) {
   Minimize();
   for (int code : {512, 513, 516, 518, 519, 0}) Callback(code);
