@@ -1,10 +1,12 @@
 // Vardigo.exe's icon as its resources hold it and as Windows hands it out:
-// a 32 x 32 and a 16 x 16 image, each drawn for its size, each taken where
-// Windows asks for that size.
+// 16-colour 16 x 16, 32 x 32 and 48 x 48 images and a smooth 256 x 256 PNG,
+// each drawn for its size, each taken where Windows asks for that size.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -80,8 +82,46 @@ Picture Decode(const BYTE* image) {
   return picture;
 }
 
-// The group's images by size, each checked for what an icon image must be.
-std::map<int, Picture> ImagesOf(const Resources& exe) {
+bool IsPng(const BYTE* image, DWORD size) {
+  static const BYTE kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  return size >= sizeof kSignature && std::equal(std::begin(kSignature), std::end(kSignature), image);
+}
+
+// A pixel of a 32-bit image, as Windows hands it out.
+struct Rgba {
+  BYTE r, g, b, a;
+  bool operator==(const Rgba&) const = default;
+};
+using RgbaPicture = std::vector<std::vector<Rgba>>;
+
+// An icon's colour bitmap with its alpha, row 0 at the top.
+RgbaPicture PixelsOf(HICON icon, int size) {
+  ICONINFO parts{};
+  if (!GetIconInfo(icon, &parts)) return {};
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof info.bmiHeader, size, -size, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  std::vector<DWORD> bits(static_cast<std::size_t>(size) * size);
+  HDC dc = CreateCompatibleDC(nullptr);
+  const int rows = parts.hbmColor ? GetDIBits(dc, parts.hbmColor, 0, static_cast<UINT>(size),
+                                              bits.data(), &info, DIB_RGB_COLORS)
+                                  : 0;
+  DeleteDC(dc);
+  if (parts.hbmColor) DeleteObject(parts.hbmColor);
+  DeleteObject(parts.hbmMask);
+  if (rows != size) return {};
+  RgbaPicture picture(size, std::vector<Rgba>(size));
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const DWORD p = bits[static_cast<std::size_t>(y) * size + x];
+      picture[y][x] = {BYTE(p >> 16), BYTE(p >> 8), BYTE(p), BYTE(p >> 24)};
+    }
+  }
+  return picture;
+}
+
+// The group's images by size, each checked for what an icon image must be:
+// up to 48 px 16 colours, 256 px a 32-bit PNG (`smooth`, as Windows reads it).
+std::map<int, Picture> ImagesOf(const Resources& exe, std::map<int, RgbaPicture>* smooth = nullptr) {
   std::map<int, Picture> images;
   DWORD size = 0;
   const BYTE* group = exe.Find(RT_GROUP_ICON, kIconId, &size);
@@ -96,13 +136,32 @@ std::map<int, Picture> ImagesOf(const Resources& exe) {
     const GroupEntry& entry = entries[i];
     SCOPED_TRACE(testing::Message() << "image " << entry.id << ", " << int{entry.width} << " px");
     EXPECT_EQ(entry.width, entry.height);
-    EXPECT_EQ(entry.colours, 16);
-    EXPECT_EQ(entry.bitCount, 4);
-    const BYTE* image = exe.Find(RT_ICON, entry.id);
+    DWORD bytes = 0;
+    const BYTE* image = exe.Find(RT_ICON, entry.id, &bytes);
     if (!image) {
       ADD_FAILURE() << "the group names an image that is not there";
       continue;
     }
+    EXPECT_EQ(bytes, entry.bytes);
+    if (entry.width == 0) {  // 256, which a byte cannot hold
+      EXPECT_EQ(entry.colours, 0);
+      EXPECT_EQ(entry.bitCount, 32);
+      if (!IsPng(image, bytes)) {
+        ADD_FAILURE() << "the 256 px image is not PNG-compressed";
+        continue;
+      }
+      HICON icon = CreateIconFromResourceEx(const_cast<BYTE*>(image), bytes, TRUE, 0x00030000,
+                                            256, 256, LR_DEFAULTCOLOR);
+      if (!icon) {
+        ADD_FAILURE() << "Windows does not read the 256 px image: error " << GetLastError();
+        continue;
+      }
+      if (smooth) (*smooth)[256] = PixelsOf(icon, 256);
+      DestroyIcon(icon);
+      continue;
+    }
+    EXPECT_EQ(entry.colours, 16);
+    EXPECT_EQ(entry.bitCount, 4);
     const auto& bitmap = *reinterpret_cast<const BITMAPINFOHEADER*>(image);
     EXPECT_EQ(bitmap.biWidth, entry.width);
     EXPECT_EQ(bitmap.biHeight, 2 * entry.width);
@@ -115,13 +174,15 @@ std::map<int, Picture> ImagesOf(const Resources& exe) {
   return images;
 }
 
-TEST(Icon, VardigoExeHoldsA32And16PixelArrowEachWithAClosedOutline) {
+TEST(Icon, VardigoExeHolds16To48PixelArrowsIn16ColoursEachWithAClosedOutline) {
   const Resources exe;
   ASSERT_NE(exe.module, nullptr) << "cannot open Vardigo.exe: error " << GetLastError();
-  const std::map<int, Picture> images = ImagesOf(exe);
+  std::map<int, RgbaPicture> smooth;
+  const std::map<int, Picture> images = ImagesOf(exe, &smooth);
   std::vector<int> sizes;
   for (const auto& [size, picture] : images) sizes.push_back(size);
-  ASSERT_EQ(sizes, (std::vector<int>{16, 32}));
+  ASSERT_EQ(sizes, (std::vector<int>{16, 32, 48}));
+  EXPECT_EQ(smooth.size(), 1u) << "the only other image is the 256 px one";
 
   for (const auto& [size, picture] : images) {
     SCOPED_TRACE(testing::Message() << size << " x " << size);
@@ -157,6 +218,46 @@ TEST(Icon, VardigoExeHoldsA32And16PixelArrowEachWithAClosedOutline) {
     for (const auto& at : picture[top]) count += at.has_value();
     EXPECT_EQ(count, 1) << "the arrow's first row is its one-pixel tip";
   }
+}
+
+// Smooth, not a small image blown up: red and black and their mixes, edges
+// partly transparent, and the outline whole wherever the red is full.
+TEST(Icon, The256PixelImageIsASmoothArrowWithAClosedOutline) {
+  const Resources exe;
+  ASSERT_NE(exe.module, nullptr) << "cannot open Vardigo.exe: error " << GetLastError();
+  std::map<int, RgbaPicture> smooth;
+  ImagesOf(exe, &smooth);
+  ASSERT_EQ(smooth.count(256), 1u);
+  const RgbaPicture& picture = smooth[256];
+  ASSERT_EQ(picture.size(), 256u) << "Windows gave no pixels for it";
+
+  int red = 0, black = 0, partial = 0, top = -1;
+  for (int y = 0; y < 256; ++y) {
+    for (int x = 0; x < 256; ++x) {
+      const Rgba& at = picture[y][x];
+      if (at.a == 0) continue;
+      if (top < 0) top = y;
+      ASSERT_TRUE(at.g == 0 && at.b == 0)
+          << "(" << x << ", " << y << ") is neither red, black nor a mix of them";
+      if (at.a < 255) ++partial;
+      if (at.a == 255 && at.r == 0) ++black;
+      if (at.a != 255 || at.r != 255) continue;
+      ++red;
+      for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+        const int nx = x + dx, ny = y + dy;
+        EXPECT_TRUE(nx >= 0 && ny >= 0 && nx < 256 && ny < 256 && picture[ny][nx].a == 255)
+            << "red at (" << x << ", " << y << ") has no outline towards (" << nx << ", " << ny
+            << ")";
+      }
+    }
+  }
+  EXPECT_GT(red, 256 * 256 / 20) << "too little red fill";
+  EXPECT_GT(black, 256 * 8) << "no outline as thick as the size wants";
+  EXPECT_GT(partial, 256) << "hard edges: a small image scaled up";
+  ASSERT_GE(top, 0);
+  int tip = 0;
+  for (const Rgba& at : picture[top]) tip += at.a > 0;
+  EXPECT_LE(tip, 3) << "the arrow's first row is its tip";
 }
 
 // The pixels a drawn icon leaves on white, where the image is known.
@@ -201,8 +302,9 @@ int IconWidth(HICON icon) {
 TEST(Icon, EachSizeWindowsAsksForGetsTheImageDrawnForIt) {
   const Resources exe;
   ASSERT_NE(exe.module, nullptr) << "cannot open Vardigo.exe: error " << GetLastError();
-  std::map<int, Picture> images = ImagesOf(exe);
-  ASSERT_EQ(images.count(16) + images.count(32), 2u);
+  std::map<int, RgbaPicture> smooth;
+  std::map<int, Picture> images = ImagesOf(exe, &smooth);
+  ASSERT_EQ(images.count(16) + images.count(32) + images.count(48) + smooth.count(256), 4u);
   const int smallSize = GetSystemMetrics(SM_CXSMICON);
   ASSERT_TRUE(smallSize == 16 || smallSize == 32) << "a small-icon size this test has no image for";
 
@@ -213,6 +315,20 @@ TEST(Icon, EachSizeWindowsAsksForGetsTheImageDrawnForIt) {
   EXPECT_EQ(IconWidth(icons.smallIcon), smallSize);
   EXPECT_EQ(Drawn(icons.largeIcon, 32), images[32]);
   EXPECT_EQ(Drawn(icons.smallIcon, smallSize), images[smallSize]);
+  // Explorer's medium and large views ask for 48 and 256.
+  const auto load = [&](int size) {
+    return static_cast<HICON>(
+        LoadImageW(exe.module, MAKEINTRESOURCEW(kIconId), IMAGE_ICON, size, size, 0));
+  };
+  HICON medium = load(48);
+  ASSERT_NE(medium, nullptr);
+  EXPECT_EQ(Drawn(medium, 48), images[48]);
+  DestroyIcon(medium);
+  HICON large = load(256);
+  ASSERT_NE(large, nullptr);
+  EXPECT_EQ(IconWidth(large), 256);
+  EXPECT_TRUE(PixelsOf(large, 256) == smooth[256]) << "not the 256 px image as it is stored";
+  DestroyIcon(large);
 
   // A class outlives its windows: one an earlier test left would keep its icons.
   UnregisterClassW(L"VardigoMain", GetModuleHandleW(nullptr));
