@@ -42,7 +42,7 @@ struct FileFields {
   FileSnapshot& now;
   std::optional<platform::FileProps>& nowEntry;
   FileSnapshot& base;
-  bool firstCheck;
+  bool& firstCheck;
   std::optional<std::string>& lookupError;
 };
 
@@ -61,6 +61,23 @@ void Prepare(WatchedPath& path, platform::FileSystem& fs, std::string_view text)
   path.maker = &fs;
 }
 
+// The one way a check or a baseline reads a watched file's entry.
+platform::Entry ReadEntry(FileFields& f, WatchState& state, platform::FileSystem& fs) {
+  // Another path than the one chosen, or another file system: made ready in
+  // the chosen one's place.
+  if (f.path.maker != &fs || f.path.text != state.WatchPath) Prepare(f.path, fs, state.WatchPath);
+  return GetFileProps(fs, *f.path.lookup);
+}
+
+// Only this writes Now, so an entry equal to the one it was made from would
+// give the same keys.
+void TakeNow(FileFields& f, const platform::FileProps& data) {
+  if (f.nowEntry != data) {
+    f.now = SnapshotOf(data);
+    f.nowEntry = data;
+  }
+}
+
 }  // namespace
 
 void ChoosePaths(WatchState& state, platform::FileSystem& fs, std::string_view program) {
@@ -73,15 +90,26 @@ const AlertTexts& TextsFor(WatchedFile file) {
   return file == WatchedFile::Program ? kProgramTexts : kReferenceTexts;
 }
 
+void TakeBaseline(WatchedFile file, WatchState& state, platform::FileSystem& fs) {
+  FileFields f = FieldsFor(file, state);
+  // A new choice: nothing known of an earlier file says anything about this one.
+  f.lookupError.reset();
+  f.base = FileSnapshot{};
+  f.firstCheck = true;
+  const platform::Entry entry = ReadEntry(f, state, fs);
+  if (entry.status != platform::EntryStatus::Found) return;
+  TakeNow(f, entry.data);
+  f.base = f.now;
+  f.firstCheck = false;
+}
+
 CheckOutcome CheckFile(WatchedFile file, WatchState& state, platform::FileSystem& fs,
                        Reporter& reporter) {
   const AlertTexts& texts = TextsFor(file);
-  auto [path, now, nowEntry, base, firstCheck, lookupError] = FieldsFor(file, state);
+  FileFields f = FieldsFor(file, state);
+  auto& [path, now, nowEntry, base, firstCheck, lookupError] = f;
 
-  // Another path than the one chosen, or another file system: made ready in
-  // the chosen one's place.
-  if (path.maker != &fs || path.text != state.WatchPath) Prepare(path, fs, state.WatchPath);
-  const platform::Entry entry = GetFileProps(fs, *path.lookup);
+  const platform::Entry entry = ReadEntry(f, state, fs);
   if (entry.status == platform::EntryStatus::Failed) {
     if (lookupError != entry.error) {
       state.AlertText = std::string(texts.cannotCheck) + entry.error;
@@ -99,12 +127,7 @@ CheckOutcome CheckFile(WatchedFile file, WatchState& state, platform::FileSystem
                                                     : CheckOutcome::Abandoned;
   }
 
-  // Only this function writes Now, so an entry equal to the one it was made
-  // from would give the same keys.
-  if (nowEntry != entry.data) {
-    now = SnapshotOf(entry.data);
-    nowEntry = entry.data;
-  }
+  TakeNow(f, entry.data);
   if (firstCheck) {
     base = now;
     return CheckOutcome::Compared;

@@ -49,6 +49,11 @@ void ChoosePaths(WatchState& state, platform::FileSystem& fs, std::string_view p
 CheckOutcome CheckFile(WatchedFile file, WatchState& state, platform::FileSystem& fs,
                        Reporter& reporter);
 
+// At the choice: reads state.WatchPath as `file` and, when the entry is
+// there, makes it the baseline without a word. A lookup that fails or finds
+// nothing leaves the baseline pending, for the first check to tell.
+void TakeBaseline(WatchedFile file, WatchState& state, platform::FileSystem& fs);
+
 inline CheckOutcome CheckProgramFile(WatchState& state, platform::FileSystem& fs,
                                      Reporter& reporter) {
   return CheckFile(WatchedFile::Program, state, fs, reporter);

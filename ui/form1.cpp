@@ -36,7 +36,11 @@ void Form1::Load() {
   // these, made ready once.
   engine::ChoosePaths(state_, s_.files, program);
   // Both watched files live in this folder; its changes bring the tick forward.
+  // Watched before the entries are read, so nothing after the reading is lost.
   s_.Timer1.WatchFolder(*folder);
+  // The baselines belong to the choice: whatever changes after it is told,
+  // before Start too.
+  ReadBothFiles(Reading::Baseline);
   s_.window.SetText(form1::Location, *folder);
 }
 

@@ -62,7 +62,11 @@ class Form1 : public platform::FormEvents, public engine::TickTarget, public eng
   void StartStop();
   bool ParseInterval();
   void ApplyPeriod();
-  void CheckBothFiles();
+  // The one road to both watched files, program file first: a check at a
+  // tick, or the baselines at the choice.
+  enum class Reading { Check, Baseline };
+  void ReadBothFiles(Reading reading);
+  void ReadFile(engine::WatchedFile file, const std::string& path, Reading reading);
   void StopSequence();
   void RestoreFromTray();
   void AddIcon();

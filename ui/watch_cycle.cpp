@@ -52,7 +52,7 @@ void Form1::StartStop() {
 void Form1::OnTick() {
   if (!ParseInterval()) return;
   ApplyPeriod();
-  CheckBothFiles();
+  ReadBothFiles(Reading::Check);
   if (state_.FilesDeleted) {
     StopSequence();
   } else {
@@ -61,19 +61,24 @@ void Form1::OnTick() {
   }
 }
 
-void Form1::CheckBothFiles() {
-  state_.WatchPath = state_.ProgramPath.text;
+void Form1::ReadBothFiles(Reading reading) {
+  ReadFile(engine::WatchedFile::Program, state_.ProgramPath.text, reading);
+  if (!state_.ReferencePath.text.empty()) {
+    ReadFile(engine::WatchedFile::Reference, state_.ReferencePath.text, reading);
+  }
+}
+
+void Form1::ReadFile(engine::WatchedFile file, const std::string& path, Reading reading) {
+  state_.WatchPath = path;
+  if (reading == Reading::Baseline) {
+    engine::TakeBaseline(file, state_, s_.files);
+    return;
+  }
   // A file whose lookup failed keeps its baseline pending, or the first
   // reading after the failure would be taken for a change of everything.
-  if (engine::CheckProgramFile(state_, s_.files, *this) != engine::CheckOutcome::Failed) {
-    state_.FirstProgramCheck = false;
-  }
-
-  if (!state_.ReferencePath.text.empty()) {
-    state_.WatchPath = state_.ReferencePath.text;
-    if (engine::CheckReferenceFile(state_, s_.files, *this) != engine::CheckOutcome::Failed) {
-      state_.FirstReferenceCheck = false;
-    }
+  if (engine::CheckFile(file, state_, s_.files, *this) != engine::CheckOutcome::Failed) {
+    (file == engine::WatchedFile::Program ? state_.FirstProgramCheck
+                                          : state_.FirstReferenceCheck) = false;
   }
 }
 

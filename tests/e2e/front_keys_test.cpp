@@ -44,8 +44,8 @@ class ByKeyboard : public testing::Test {
               L"Enter did not answer the box '" + box.title + L"'");
   }
 
-  // A change while checking raises a box; flipped until one shows, since a
-  // change made before the first tick only goes into its baseline.
+  // A change while checking raises a box; flipped again should one go
+  // untold, so a slow machine fails in the assertions that follow.
   Box AlertFromAFlip() {
     for (int flip = 0; flip < 4; ++flip) {
       readOnly_ = !readOnly_;

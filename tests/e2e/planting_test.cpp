@@ -217,8 +217,7 @@ TEST(Planting, NoDllBesideVardigoRunsInsideItAndItStillWorks) {
     app.SetText(form1::scaninterval, L"1");
     app.Click(form1::Command2);
     app.WaitForText(form1::Command2, text::kStop);
-    // A change made before the first tick goes into the baseline: flip the
-    // read-only tag until a flip is reported.
+    // Flip the read-only tag until a flip is reported.
     std::wstring reported;
     bool readOnly = false;
     for (int flip = 0; reported.empty(); ++flip) {

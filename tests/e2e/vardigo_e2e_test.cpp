@@ -26,31 +26,21 @@ class VardigoTest : public testing::Test {
     app_.WaitForText(form1::Command2, text::kStop);
   }
 
-  // Started, with its first tick (baselines only) behind it. Proven by a
-  // probe: the read-only tag is flipped until a flip is reported (one made
-  // before the baseline tick is absorbed into it), then put back and the
-  // list cleared. A late first tick fails here, not in the scenario.
+  // Started and checking against the baselines taken at the choice. Proven
+  // by a probe: the read-only tag flipped is told at once, even before the
+  // first timer tick, then put back and the list cleared.
   void CheckingWithBaselines(const FixtureFolder& files, const std::wstring& interval = L"1") {
     ChooseProgram(files);
     StartChecking(interval);
     TakeBaselines(files);
   }
   void TakeBaselines(const FixtureFolder& files) {
-    bool readOnly = false;
-    for (int flip = 0;; ++flip) {
-      if (flip == 4) Fail(L"no probe change was reported: the baseline tick did not come");
-      readOnly = !readOnly;
-      SetReadOnly(files.Program(), readOnly);
-      if (!app_.BoxWithin(kQuiet)) continue;
-      EXPECT_EQ(app_.AnswerBox(text::kAttackTitle),
-                readOnly ? text::kProgram.readOnlyAdded : text::kProgram.readOnlyRemoved);
-      break;
-    }
-    if (readOnly) {
-      SetReadOnly(files.Program(), false);
-      EXPECT_EQ(app_.AnswerBox(text::kAttackTitle), text::kProgram.readOnlyRemoved);
-    }
-    WaitUntil([&] { return !app_.EventLines().empty() && app_.Boxes().empty(); }, kWindowWait,
+    SetReadOnly(files.Program(), true);
+    if (!app_.BoxWithin(kQuiet)) Fail(L"the probe's change was not told");
+    EXPECT_EQ(app_.AnswerBox(text::kAttackTitle), text::kProgram.readOnlyAdded);
+    SetReadOnly(files.Program(), false);
+    EXPECT_EQ(app_.AnswerBox(text::kAttackTitle), text::kProgram.readOnlyRemoved);
+    WaitUntil([&] { return app_.EventLines().size() == 2 && app_.Boxes().empty(); }, kWindowWait,
               L"the probe's lines did not reach the event list");
     app_.ClickEvents(form2::Command2);
     app_.WaitForEventLines({});

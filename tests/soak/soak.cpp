@@ -384,9 +384,8 @@ class Soak {
     app_.SetText(form1::scaninterval, std::to_wstring(settings_.interval));
     app_.Click(form1::Command2);
     app_.WaitForText(form1::Command2, text::kStop);
-    // The first tick, one period after Start, takes the baselines and must
-    // raise nothing. Nothing changes before it: a change would bring it
-    // forward, and it would take that change in silence.
+    // The baselines were taken at the choice: the first tick, one period
+    // after Start, raises nothing while nothing changes.
     app_.ExpectNoBoxFor(Ms(settings_.interval * 1000 + 1500));
 
     // A probe proves the baselines are there: both its boxes come, and once

@@ -54,18 +54,19 @@ TEST_F(FolderChange, BringsTheTickForwardAndThePeriodCountsFromItsEnd) {
   EXPECT_EQ(rig.journal.lines, Lines{"timer.arm 30000"});
 }
 
-TEST(FolderChangeFirst, TheFirstCheckStillOnlyTakesTheBaselines) {
+// The change that brings the first check forward is told by it: the
+// baselines were taken at the choice.
+TEST(FolderChangeFirst, AChangeBeforeTheFirstTimerTickIsTold) {
   Rig rig;
   rig.PutBothFiles();
   rig.LoadWith();
-  rig.window.SetText(ui::form1::scaninterval, "30");
+  rig.window.SetText(ui::form1::scaninterval, "600");
   rig.Click(ui::form1::Command2);
-  rig.files.At(kProgram).size = 5;
+  rig.files.At(kProgram).attributes |= platform::attr::kReadOnly;
   rig.Change();
-  EXPECT_TRUE(rig.boxes.shown.empty());
-  EXPECT_FALSE(rig.state.FirstProgramCheck);
-  EXPECT_FALSE(rig.state.FirstReferenceCheck);
-  EXPECT_EQ(rig.state.ProgramBase.SizeKey, "5 Bytes");
+  EXPECT_EQ(rig.BoxTexts(), Lines{std::string(kProgramTexts.readOnlyAdded)});
+  EXPECT_EQ(rig.state.ProgramBase.SizeKey, "1000 Bytes");
+  EXPECT_EQ(rig.journal.lines.back(), "timer.arm 600000");
 }
 
 TEST_F(FolderChange, ABurstIsOneCheckInTheFixedOrder) {
@@ -182,8 +183,7 @@ TEST_F(FolderChange, ChangeLocationWatchesTheNewFolderOnly) {
   rig.dialog.Answer(ChooserResult::Ok, newProgram);
   rig.Click(ui::form1::Command4);
   EXPECT_EQ(rig.folderWatch.folder, "D:\\New\\");
-  rig.Change("D:\\New\\");  // the new files' baselines
-  ASSERT_EQ(rig.files.lookups, 2);
+  ASSERT_EQ(rig.files.lookups, 2) << "the new files' baselines, at the choice";
 
   rig.files.At(kProgram).size = 9;
   rig.Change(kFolder);

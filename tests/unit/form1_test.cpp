@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/file_check.h"
+#include "engine/snapshot.h"
 #include "rig.h"
 #include "ui/sys_tray.h"
 
@@ -165,6 +166,7 @@ TEST(Handlers, ChangeLocationRestartsTheLoadSequenceAndLeavesTheTickerAlone) {
 TEST(StartStop, GoodIntervalArmsTheTickerAndFlipsTheCaption) {
   Rig rig;
   rig.LoadWith();
+  const int lookupsAtTheChoice = rig.files.lookups;
   rig.window.SetText(ui::form1::scaninterval, " 2.5 ");
   rig.Click(ui::form1::Command2);
   EXPECT_EQ(rig.Caption(), text::kStop);
@@ -172,7 +174,7 @@ TEST(StartStop, GoodIntervalArmsTheTickerAndFlipsTheCaption) {
   EXPECT_TRUE(rig.Timer1.Ticking());
   EXPECT_EQ(rig.timer.periodMs, 2000u);
   EXPECT_TRUE(rig.boxes.shown.empty());
-  EXPECT_EQ(rig.files.lookups, 0) << "the first check comes one period later";
+  EXPECT_EQ(rig.files.lookups, lookupsAtTheChoice) << "the first check comes one period later";
 
   rig.Click(ui::form1::Command2);
   EXPECT_EQ(rig.Caption(), text::kStart);
@@ -230,14 +232,14 @@ class Ticking : public testing::Test {
     rig.LoadWith();
     rig.window.SetText(ui::form1::scaninterval, "1");
     rig.Click(ui::form1::Command2);
-    ASSERT_TRUE(rig.Tick());  // takes the baselines
+    ASSERT_TRUE(rig.Tick());  // compares with the baselines of the choice
     ASSERT_TRUE(rig.boxes.shown.empty());
     rig.journal.lines.clear();
   }
   Rig rig;
 };
 
-TEST_F(Ticking, FirstTickTakesBaselinesOfBothFilesSilently) {
+TEST_F(Ticking, TheFirstTickLeavesTheBaselinesOfTheChoiceAsTheyWere) {
   EXPECT_FALSE(rig.state.FirstProgramCheck);
   EXPECT_FALSE(rig.state.FirstReferenceCheck);
   EXPECT_EQ(rig.state.ProgramBase.SizeKey, "1000 Bytes");
@@ -384,7 +386,7 @@ TEST_F(Ticking, NoTickBeginsWhileAnEarlierOneWaitsOnABox) {
   EXPECT_EQ(rig.boxes.shown.size(), 3u);
 }
 
-TEST_F(Ticking, NoTickWhileTheChooserIsOpenSoTheNewFilesGetFreshBaselines) {
+TEST_F(Ticking, NoTickWhileTheChooserIsOpenAndTheNewFilesAreComparedWithTheChoice) {
   const std::string newProgram = "D:\\New\\Ad-aware.exe";
   platform::FileProps other = test::PlainFile();
   other.size = 77;
@@ -394,12 +396,15 @@ TEST_F(Ticking, NoTickWhileTheChooserIsOpenSoTheNewFilesGetFreshBaselines) {
   rig.dialog.Answer(ChooserResult::Ok, newProgram);
   rig.Click(ui::form1::Command4);
   EXPECT_TRUE(rig.boxes.shown.empty());
-
-  rig.dialog.whileOpen = nullptr;
-  ASSERT_TRUE(rig.Tick());
-  EXPECT_TRUE(rig.boxes.shown.empty());
+  EXPECT_TRUE(rig.Timer1.Ticking()) << "still checking";
   EXPECT_EQ(rig.state.ProgramBase.SizeKey, "77 Bytes");
   EXPECT_EQ(rig.state.ReferenceBase.SizeKey, "77 Bytes");
+
+  // Changed after the choice, before the next tick: told by it.
+  rig.dialog.whileOpen = nullptr;
+  rig.files.At(newProgram).attributes |= platform::attr::kReadOnly;
+  ASSERT_TRUE(rig.Tick());
+  EXPECT_EQ(rig.BoxTexts(), Lines{S(kProgramTexts.readOnlyAdded)});
 }
 
 TEST_F(Ticking, QuietTickLeavesTheTimerAloneAndANewIntervalArmsItOnce) {
@@ -430,7 +435,98 @@ TEST_F(Ticking, FailedLookupIsToldOnceAndTheTickGoesOn) {
   EXPECT_EQ(rig.Caption(), text::kStart);
 }
 
-TEST(FirstTick, FileUnreadableAtItsFirstCheckKeepsItsBaselinePending) {
+// ---- The baselines at the choice ------------------------------------------
+
+// What happens to the files between the chooser's OK and the first tick.
+enum class When { BeforeStart, AfterStart };
+
+struct EarlyChange {
+  const char* name;
+  When when;
+  void (*change)(test::Rig&);
+  std::vector<std::string_view> told;  // by the first tick, in order
+  bool stops;
+  friend void PrintTo(const EarlyChange& c, std::ostream* os) { *os << c.name; }
+};
+
+class BaselineAtTheChoice : public testing::TestWithParam<EarlyChange> {};
+
+TEST_P(BaselineAtTheChoice, EveryChangeAfterTheChoiceIsToldByTheFirstTick) {
+  const EarlyChange& c = GetParam();
+  Rig rig;
+  rig.PutBothFiles();
+  rig.LoadWith();
+  // Read at once and taken without a word.
+  EXPECT_EQ(rig.files.lookups, 2);
+  EXPECT_TRUE(rig.boxes.shown.empty());
+  EXPECT_FALSE(rig.state.FirstProgramCheck);
+  EXPECT_FALSE(rig.state.FirstReferenceCheck);
+  EXPECT_EQ(rig.state.ProgramBase, engine::SnapshotOf(test::PlainFile()));
+  EXPECT_EQ(rig.state.ReferenceBase, engine::SnapshotOf(test::PlainFile()));
+
+  rig.window.SetText(ui::form1::scaninterval, "600");
+  if (c.when == When::BeforeStart) c.change(rig);
+  rig.Click(ui::form1::Command2);
+  if (c.when == When::AfterStart) c.change(rig);
+  ASSERT_TRUE(rig.boxes.shown.empty()) << "nothing is told before the first tick";
+  ASSERT_TRUE(rig.Tick());
+  std::vector<std::string> told(c.told.begin(), c.told.end());
+  if (c.stops) told.push_back(S(text::kStopped));
+  EXPECT_EQ(rig.BoxTexts(), told);
+  EXPECT_EQ(rig.Caption(), c.stops ? text::kStart : text::kStop);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BaselineAtTheChoice,
+    testing::Values(
+        EarlyChange{"nothing", When::BeforeStart, [](Rig&) {}, {}, false},
+        EarlyChange{"read_only_before_start", When::BeforeStart,
+                    [](Rig& r) { r.files.At(kProgram).attributes |= platform::attr::kReadOnly; },
+                    {kProgramTexts.readOnlyAdded}, false},
+        EarlyChange{"rewrite_after_start", When::AfterStart,
+                    [](Rig& r) {
+                      r.files.At(kReference).size = 2000;
+                      r.files.At(kReference).lastWritten = {2020, 1, 2, 3, 4, 5};
+                    },
+                    {kReferenceTexts.size, kReferenceTexts.modified}, false},
+        EarlyChange{"deleted_before_start", When::BeforeStart,
+                    [](Rig& r) { r.files.Remove(kReference); }, {kReferenceTexts.deletion},
+                    true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A file that cannot be read at the choice keeps its baseline pending: the
+// failure is told by the first check, and the first reading is the baseline.
+TEST(BaselineAtTheChoiceFailed, TheFirstReadingAfterwardsIsTheBaselineAndTheFailureIsToldOnce) {
+  for (const bool failsAtTheFirstTick : {true, false}) {
+    SCOPED_TRACE(failsAtTheFirstTick ? "still failing at the first tick" : "readable by then");
+    Rig rig;
+    rig.PutBothFiles();
+    rig.files.Fail(kReference, "Access is denied.");
+    rig.LoadWith();
+    EXPECT_TRUE(rig.boxes.shown.empty()) << "told by the first check, not at the choice";
+    EXPECT_TRUE(rig.state.FirstReferenceCheck);
+    EXPECT_FALSE(rig.state.FirstProgramCheck);
+    rig.window.SetText(ui::form1::scaninterval, "1");
+    rig.Click(ui::form1::Command2);
+    rig.files.At(kReference).size = 5;  // not a change: there is no baseline yet
+    Lines told;
+    if (failsAtTheFirstTick) {
+      ASSERT_TRUE(rig.Tick());
+      told.push_back(S(kReferenceTexts.cannotCheck) + "Access is denied.");
+      EXPECT_EQ(rig.BoxTexts(), told);
+      EXPECT_TRUE(rig.state.FirstReferenceCheck);
+    }
+    rig.files.Restore(kReference);
+    ASSERT_TRUE(rig.Tick());
+    EXPECT_EQ(rig.BoxTexts(), told) << "the first reading is the baseline, not a change";
+    EXPECT_FALSE(rig.state.FirstReferenceCheck);
+    EXPECT_EQ(rig.state.ReferenceBase.SizeKey, "5 Bytes");
+  }
+}
+
+// A new choice starts afresh: neither the old file's baseline nor the
+// failure it last told carry over to the new file.
+TEST(BaselineAtTheChoiceFailed, ANewChoiceForgetsTheOldFilesBaselineAndFailure) {
   Rig rig;
   rig.PutBothFiles();
   rig.files.Fail(kReference, "Access is denied.");
@@ -438,15 +534,29 @@ TEST(FirstTick, FileUnreadableAtItsFirstCheckKeepsItsBaselinePending) {
   rig.window.SetText(ui::form1::scaninterval, "1");
   rig.Click(ui::form1::Command2);
   ASSERT_TRUE(rig.Tick());
-  EXPECT_TRUE(rig.state.FirstReferenceCheck);
-  EXPECT_FALSE(rig.state.FirstProgramCheck);
+  ASSERT_EQ(rig.boxes.shown.size(), 1u);
 
-  rig.files.Restore(kReference);
+  rig.files.Put("D:\\New\\Ad-aware.exe", test::PlainFile());
+  rig.files.Fail("D:\\New\\reflist.sig", "Access is denied.");
+  rig.dialog.Answer(ChooserResult::Ok, "D:\\New\\Ad-aware.exe");
+  rig.Click(ui::form1::Command4);
   ASSERT_TRUE(rig.Tick());
-  EXPECT_EQ(rig.BoxTexts(), Lines{S(kReferenceTexts.cannotCheck) + "Access is denied."})
-      << "the first reading after the failure is the baseline, not a change";
-  EXPECT_FALSE(rig.state.FirstReferenceCheck);
-  EXPECT_EQ(rig.state.ReferenceBase.SizeKey, "1000 Bytes");
+  EXPECT_EQ(rig.BoxTexts(), (Lines{S(kReferenceTexts.cannotCheck) + "Access is denied.",
+                                   S(kReferenceTexts.cannotCheck) + "Access is denied."}))
+      << "the new file's failure is its own";
+
+  // Missing at a new choice: told by the first check, and once back it is
+  // compared with nothing, not with the file chosen before.
+  rig.files.Remove("D:\\New\\Ad-aware.exe");
+  rig.files.Restore("D:\\New\\reflist.sig");
+  rig.files.Put("D:\\New\\reflist.sig", test::PlainFile());
+  rig.dialog.Answer(ChooserResult::Ok, "D:\\New\\Ad-aware.exe");
+  rig.Click(ui::form1::Command4);
+  EXPECT_TRUE(rig.state.FirstProgramCheck);
+  EXPECT_EQ(rig.state.ProgramBase, engine::FileSnapshot{});
+  rig.boxes.shown.clear();
+  ASSERT_TRUE(rig.Tick());
+  EXPECT_EQ(rig.BoxTexts(), (Lines{S(kProgramTexts.deletion), S(text::kStopped)}));
 }
 
 TEST_F(Ticking, StopThenStartResumesAgainstTheStoredBaselines) {
