@@ -1,5 +1,8 @@
 #include "platform/fake/fake_platform.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace vardigo::fake {
 
 namespace {
@@ -133,6 +136,109 @@ void RunLoop(FakeTimer& timer, FakeFolderWatch& folder) {
       timer.events->SettleElapsed();
     } else {
       return;
+    }
+  }
+}
+
+void FakeNotifications::MakeFolder(const std::string& path) {
+  for (const std::string& above : platform::AncestorsOf(path)) {
+    if (!DirAt(above)) dirs_[above] = nextDir_++;
+  }
+  if (!DirAt(path)) dirs_[path] = nextDir_++;
+  NamesChanged(path);
+}
+
+void FakeNotifications::Rename(const std::string& from, const std::string& to) {
+  std::map<std::string, int> moved;
+  for (auto it = dirs_.begin(); it != dirs_.end();) {
+    if (it->first.rfind(from, 0) == 0) {
+      moved[to + it->first.substr(from.size())] = it->second;
+      it = dirs_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  dirs_.insert(moved.begin(), moved.end());
+  NamesChanged(from);
+  NamesChanged(to);
+}
+
+void FakeNotifications::Remove(const std::string& path) {
+  std::set<int> gone;
+  for (auto it = dirs_.begin(); it != dirs_.end();) {
+    if (it->first.rfind(path, 0) == 0) {
+      gone.insert(it->second);
+      it = dirs_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto& [id, note] : notes_) {
+    if (gone.count(note.dir)) note.fired = true;
+  }
+  NamesChanged(path);
+}
+
+void FakeNotifications::Change(const std::string& folder) {
+  const int dir = DirAt(folder);
+  for (auto& [id, note] : notes_) {
+    if (dir && note.dir == dir && note.scope == Scope::Folder) note.fired = true;
+  }
+}
+
+platform::Notifications::Id FakeNotifications::Open(std::string_view folder, Scope scope) {
+  opened.emplace_back(folder);
+  const int dir = DirAt(std::string(folder));
+  if (!dir) return nullptr;
+  const std::uintptr_t id = nextId_++;
+  notes_[id] = {dir, scope};
+  return reinterpret_cast<Id>(id);
+}
+
+void FakeNotifications::Close(Id id) { notes_.erase(reinterpret_cast<std::uintptr_t>(id)); }
+
+bool FakeNotifications::Fired(Id id) { return notes_.at(reinterpret_cast<std::uintptr_t>(id)).fired; }
+
+bool FakeNotifications::Rearm(Id id) {
+  Note& note = notes_.at(reinterpret_cast<std::uintptr_t>(id));
+  note.fired = false;
+  for (const auto& [path, dir] : dirs_) {
+    if (dir == note.dir) return true;
+  }
+  return false;
+}
+
+std::vector<std::pair<std::string, platform::Notifications::Scope>> FakeNotifications::Watching()
+    const {
+  std::vector<std::pair<std::string, Scope>> watching;
+  for (const auto& [id, note] : notes_) {
+    std::string where = "gone";
+    for (const auto& [path, dir] : dirs_) {
+      if (dir == note.dir) where = path;
+    }
+    watching.emplace_back(where, note.scope);
+  }
+  std::sort(watching.begin(), watching.end());
+  return watching;
+}
+
+int FakeNotifications::DirAt(const std::string& path) const {
+  const auto it = dirs_.find(path);
+  return it == dirs_.end() ? 0 : it->second;
+}
+
+// What Windows raises for a folder made, removed or renamed at `path`: its
+// parent's notifications, and those watching names beneath any ancestor.
+void FakeNotifications::NamesChanged(const std::string& path) {
+  const std::vector<std::string> above = platform::AncestorsOf(path);
+  if (above.empty()) return;
+  const int parent = DirAt(above[0]);
+  std::set<int> ancestors;
+  for (const std::string& a : above) ancestors.insert(DirAt(a));
+  for (auto& [id, note] : notes_) {
+    if ((note.dir == parent && note.scope != Scope::NamesBelow) ||
+        (note.scope == Scope::NamesBelow && ancestors.count(note.dir))) {
+      note.fired = true;
     }
   }
 }

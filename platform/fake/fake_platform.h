@@ -11,6 +11,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/file_system.h"
+#include "platform/path_watch.h"
 #include "platform/process.h"
 #include "platform/random.h"
 #include "platform/tick_events.h"
@@ -153,6 +154,45 @@ class FakeFolderWatch : public platform::FolderWatch {
 // the folder's notification while the ticker listens, then the settle timer,
 // on a clock that moves only with it.
 void RunLoop(FakeTimer& timer, FakeFolderWatch& folder);
+
+// Change notifications over a tree of folders named by path. As on Windows,
+// a notification is bound to the directory it was opened on and follows it
+// when it is renamed; one on a directory that went away no longer watches.
+class FakeNotifications : public platform::Notifications {
+ public:
+  // Folders are named as the watch names them, with a trailing backslash.
+  void MakeFolder(const std::string& path);
+  // The folder and everything beneath it move; both parents see the name change.
+  void Rename(const std::string& from, const std::string& to);
+  void Remove(const std::string& path);
+  // Something a check compares changed in the folder the path names now.
+  void Change(const std::string& folder);
+
+  Id Open(std::string_view folder, Scope scope) override;
+  void Close(Id id) override;
+  bool Fired(Id id) override;
+  bool Rearm(Id id) override;
+
+  // Where the notifications held now watch, by the current path of their
+  // directory ("gone" for one whose directory went away), and how.
+  std::vector<std::pair<std::string, Scope>> Watching() const;
+  std::size_t Held() const { return notes_.size(); }
+  std::vector<std::string> opened;  // every Open asked for, in order
+
+ private:
+  struct Note {
+    int dir;
+    Scope scope;
+    bool fired = false;
+  };
+  int DirAt(const std::string& path) const;  // 0 when none
+  void NamesChanged(const std::string& path);
+
+  std::map<std::string, int> dirs_;  // path to the directory's identity
+  std::map<std::uintptr_t, Note> notes_;
+  int nextDir_ = 1;
+  std::uintptr_t nextId_ = 1;
+};
 
 class FakeTray : public platform::Tray {
  public:

@@ -14,44 +14,29 @@ constexpr DWORD kChanges = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR
 
 }  // namespace
 
-bool Win32FolderWatch::Watch(std::string_view folder) {
-  Release();
-  HANDLE handle = FindFirstChangeNotificationW(SystemPath(folder).c_str(), FALSE, kChanges);
+platform::Notifications::Id Win32Notifications::Open(std::string_view folder, Scope scope) {
+  const DWORD filter = scope == Scope::Folder ? kChanges : FILE_NOTIFY_CHANGE_DIR_NAME;
+  HANDLE handle = FindFirstChangeNotificationW(SystemPath(folder).c_str(),
+                                               scope == Scope::NamesBelow, filter);
   if (handle == INVALID_HANDLE_VALUE) {
-    refusal_ = GetLastError();
-    return false;
+    lastError_ = GetLastError();
+    return nullptr;
   }
-  refusal_ = 0;
-  handle_ = handle;
-  return true;
+  return handle;
 }
 
-void Win32FolderWatch::Release() {
-  listening_ = false;
-  if (!handle_) return;
-  FindCloseChangeNotification(handle_);
-  handle_ = nullptr;
-}
+void Win32Notifications::Close(Id id) { FindCloseChangeNotification(id); }
 
-platform::FolderChange Win32FolderWatch::TakeChange() {
-  if (!handle_) return platform::FolderChange::None;
-  const DWORD state = WaitForSingleObject(handle_, 0);
-  if (state == WAIT_TIMEOUT) return platform::FolderChange::None;
-  if (state == WAIT_OBJECT_0 && FindNextChangeNotification(handle_)) {
-    return platform::FolderChange::Changed;
-  }
-  return platform::FolderChange::Lost;
-}
+// A handle the wait refuses counts as fired: asking for the next change then
+// tells that it no longer watches.
+bool Win32Notifications::Fired(Id id) { return WaitForSingleObject(id, 0) != WAIT_TIMEOUT; }
 
-void Win32FolderWatch::Signalled() {
-  if (!events_ || !handle_) return;
-  // Asking for the next change also tells whether the handle still watches:
-  // a folder that went away, or a handle the wait refused, fails here.
-  if (FindNextChangeNotification(handle_)) {
-    events_->FolderChanged();
-  } else {
-    events_->FolderLost();
-  }
+bool Win32Notifications::Rearm(Id id) { return FindNextChangeNotification(id) != FALSE; }
+
+bool Win32FolderWatch::Watch(std::string_view folder) {
+  const bool held = path_.Watch(folder);
+  refusal_ = held ? 0 : notifications_.LastError();
+  return held;
 }
 
 }  // namespace vardigo::win32

@@ -6,12 +6,14 @@ void RunMessageLoop(Win32FolderWatch& folderWatch, const Win32MainWindow& mainWi
                     const Win32ListWindow& listWindow) {
   MSG msg;
   for (;;) {
-    // One thread: while checking listens to the folder, its notification
-    // and the messages are waited for together.
-    if (HANDLE folder = folderWatch.WaitHandle()) {
-      const DWORD woke =
-          MsgWaitForMultipleObjectsEx(1, &folder, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-      if (woke != WAIT_OBJECT_0 + 1) {
+    // One thread: while checking listens to the folder, its notifications
+    // (the folder's and its ancestors') and the messages are waited for
+    // together.
+    if (const auto& folder = folderWatch.WaitHandles(); !folder.empty()) {
+      const DWORD count = static_cast<DWORD>(folder.size());
+      const DWORD woke = MsgWaitForMultipleObjectsEx(count, folder.data(), INFINITE, QS_ALLINPUT,
+                                                     MWMO_INPUTAVAILABLE);
+      if (woke != WAIT_OBJECT_0 + count) {
         folderWatch.Signalled();
         continue;
       }

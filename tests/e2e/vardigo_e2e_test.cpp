@@ -397,5 +397,92 @@ TEST_F(Notified, AStopPostedWhileABoxWaitsEndsChecking) {
   EXPECT_EQ(app_.Text(form1::Command2), text::kStart);
 }
 
+// The baselines are the entries at the choice: the first check compares.
+class FirstCheck : public VardigoTest {};
+
+TEST_F(FirstCheck, AChange1500MsAfterStartAt600SIsTold) {
+  ChooseProgram(files_);
+  StartChecking(L"600");
+  Sleep(1500);
+  SetReadOnly(files_.Program(), true);
+  EXPECT_EQ(app_.AnswerBox(text::kAttackTitle, 5s), text::kProgram.readOnlyAdded);
+  app_.WaitForEventLines({text::kProgram.readOnlyAdded});
+}
+
+TEST_F(FirstCheck, AChangeBetweenTheChoiceAndStartIsToldByTheFirstCheckAt30S) {
+  ChooseProgram(files_);
+  SetReadOnly(files_.Program(), true);
+  app_.ExpectNoBoxFor(kQuiet);
+  StartChecking(L"30");
+  EXPECT_EQ(app_.AnswerBox(text::kAttackTitle, 40s), text::kProgram.readOnlyAdded);
+  app_.WaitForEventLines({text::kProgram.readOnlyAdded});
+}
+
+TEST_F(FirstCheck, AfterChangeLocationAChangeInTheNewFolderIsTold) {
+  ChooseProgram(files_);
+  StartChecking(L"30");
+  app_.Click(form1::Command4);
+  ChooseProgram(otherFiles_);
+  SetReadOnly(otherFiles_.Program(), true);
+  EXPECT_EQ(app_.AnswerBox(text::kAttackTitle, 5s), text::kProgram.readOnlyAdded);
+  app_.ExpectNoBoxFor(kQuiet);
+}
+
+// The path above the files is watched: at 30 s only a notification can tell
+// these within the waits here.
+class PathAbove : public Notified {
+ protected:
+  static std::wstring Bare(const std::wstring& folder) {
+    return folder.substr(0, folder.size() - 1);
+  }
+  static void Move(const std::wstring& from, const std::wstring& to) {
+    if (!MoveFileW(from.c_str(), to.c_str())) {
+      Fail(L"cannot move " + from + L" to " + to + L": " + SystemText(GetLastError()));
+    }
+  }
+};
+
+TEST_F(PathAbove, TheFolderRenamedAwayFor300MsAndBackIsToldEachTime) {
+  const std::wstring folder = Bare(files_.Folder());
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    Move(folder, folder + L".away");
+    Sleep(300);
+    Move(folder + L".away", folder);
+    EXPECT_EQ(app_.AnswerBox(text::kDeletionTitle, 5s), text::kProgram.deletion);
+    EXPECT_EQ(app_.AnswerBox(text::kStoppedTitle), text::kStopped);
+    app_.WaitForText(form1::Command2, text::kStart);
+    // Back as it was: a new Start finds nothing to tell.
+    StartChecking(L"30");
+    app_.ExpectNoBoxFor(kQuiet);
+  }
+}
+
+TEST_F(PathAbove, ASwappedInFolderIsToldAndThenWatched) {
+  const std::wstring folder = Bare(files_.Folder());
+  const std::wstring other = Bare(otherFiles_.Folder());
+  Move(folder, folder + L".old");
+  Move(other, folder);
+  struct Restore {
+    std::wstring folder, other;
+    ~Restore() {
+      MoveFileW(folder.c_str(), other.c_str());
+      MoveFileW((folder + L".old").c_str(), folder.c_str());
+    }
+  } restore{folder, other};
+
+  // The other install's files are of other sizes, stamped alike.
+  EXPECT_EQ(app_.AnswerBox(text::kAttackTitle, 5s), text::kProgram.size);
+  EXPECT_EQ(app_.AnswerBox(text::kAttackTitle, 5s), text::kReference.size);
+  app_.ExpectNoBoxFor(kQuiet);
+
+  // The folder moved away changes: not watched. The swapped-in one: told.
+  SetReadOnly(folder + L".old\\Ad-aware.exe", true);
+  app_.ExpectNoBoxFor(kQuiet);
+  SetReadOnly(files_.Program(), true);
+  EXPECT_EQ(app_.AnswerBox(text::kAttackTitle, 5s), text::kProgram.readOnlyAdded);
+  SetReadOnly(folder + L".old\\Ad-aware.exe", false);
+}
+
 }  // namespace
 }  // namespace e2e
