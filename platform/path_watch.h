@@ -66,8 +66,8 @@ class PathWatch final : public FolderWatch {
   void Listen(bool on) override;
   FolderChange TakeChange() override;
 
-  // What the message loop waits on besides messages: none while nobody
-  // listens.
+  // What the message loop waits on besides messages, the folder's own
+  // first when it is held; none while nobody listens.
   const std::vector<Notifications::Id>& WaitIds() const;
   // A wait on WaitIds() ended other than by a message.
   void Signalled();

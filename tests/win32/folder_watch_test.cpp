@@ -255,10 +255,16 @@ TEST_F(FolderWatch, ASwappedInFolderIsWatched) {
   Move(other, dir_);
   EXPECT_TRUE(ReportedChange()) << "the swap";
 
+  // On the folder's own handle: other tests make and remove folders in the
+  // temporary folder above, which its ancestors' handles see.
+  ASSERT_EQ(watch_.Held(), 1 + platform::AncestorsOf(Folder()).size());
+  watch_.Listen(true);
+  HANDLE folder = watch_.WaitHandles().front();
   WriteAt(dir_ + L".old\\Ad-aware.exe", "the moved folder changes");
-  EXPECT_FALSE(Report(1000)) << "the folder moved away is no longer watched";
+  EXPECT_EQ(WaitForSingleObject(folder, 1000), WAIT_TIMEOUT)
+      << "the folder moved away is no longer watched";
   Write(L"Ad-aware.exe", "the swapped-in folder changes");
-  EXPECT_TRUE(ReportedChange()) << "the swapped-in folder is watched";
+  EXPECT_EQ(WaitForSingleObject(folder, 5000), WAIT_OBJECT_0) << "the swapped-in folder is";
 }
 
 // Deeper than one wait holds: the nearest ancestors share one handle that
