@@ -32,12 +32,11 @@ if [ -z "${VARDIGO_WINEPREFIX:-}" ]; then
     printf '%s\r\n' \
       "A stand-in for trying Vardigo: this is not Ad-Aware, and not a program." \
       "scripts/run.sh laid it here because the prefix had no install to watch." \
-      "Choose Ad-aware.exe in Vardigo's chooser, press Start Checking!, wait for" \
-      "the first check, then touch, change or delete this file: Vardigo tells you." \
+      "Choose Ad-aware.exe in Vardigo's chooser and press Start Checking!, then" \
+      "touch, change or delete this file: Vardigo tells you at once." \
       >"$install_dir/$name"
   done
-  echo "To see an alert: choose C:\\Program Files\\Ad-Aware\\Ad-aware.exe, press \"Start Checking!\","
-  echo "wait for the first check (one interval), then"
+  echo "To see an alert: choose C:\\Program Files\\Ad-Aware\\Ad-aware.exe, press \"Start Checking!\", then"
   echo "  touch \"$install_dir/reflist.sig\""
 fi
 exec wine build/windows/bin/Vardigo.exe
