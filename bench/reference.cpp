@@ -4,12 +4,15 @@
 // checking, each tick looks up each of the two watched files with one
 // FindFirstFileW and its FindClose, compares the entry with the one before
 // (size, both times to the second, attributes) and shows a box for a file
-// that changed. The first tick only takes the entries.
+// that changed. The entries at the choice are the first ones compared.
 //
 // By default it also waits for the watched folder's change notification, as
 // Vardigo does: a change brings the tick forward once the folder has been
 // quiet for 15 ms (100 ms at most), and the message loop waits on the
-// notification and the messages together. With --timer it ticks on its timer
+// notification and the messages together. Like Vardigo it watches each
+// ancestor of the folder for folder names too (the nearest 62 of a deeper
+// path), and opens the folder's notification again by its path after any
+// of them changes or when it fails. With --timer it ticks on its timer
 // alone, like Vardigo before notifications. Whatever Vardigo costs beyond
 // this is the price of its own code.
 #include <windows.h>
@@ -37,6 +40,8 @@ constexpr DWORD kChanges = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR
                            FILE_NOTIFY_CHANGE_ATTRIBUTES | FILE_NOTIFY_CHANGE_SIZE |
                            FILE_NOTIFY_CHANGE_LAST_WRITE | FILE_NOTIFY_CHANGE_CREATION;
 constexpr DWORD kPathChars = 32768;
+// One wait: the folder, its ancestors, and the messages.
+constexpr int kLevels = MAXIMUM_WAIT_OBJECTS - 1;
 
 struct Watched {
   wchar_t* path;  // on the heap: -fdata-sections would store a zeroed global in the file
@@ -53,7 +58,11 @@ HWND g_startStop;
 bool g_notified = true;
 bool g_running = false;
 UINT g_periodMs = 0;
-HANDLE g_watch = nullptr;  // the folder's change notification while checking
+// While checking: [0] the folder's change notification, then each
+// ancestor's for folder names, nearest first; null where refused.
+HANDLE g_watch[kLevels];
+wchar_t* g_levelPath[kLevels];  // each with its backslash
+int g_levels = 0;
 bool g_listening = false;  // the loop waits on g_watch
 bool g_inTick = false;
 DWORD g_settleStart = 0;
@@ -135,9 +144,59 @@ void Tick() {
   g_inTick = false;
 }
 
+void OpenLevel(int i) {
+  if (g_watch[i]) FindCloseChangeNotification(g_watch[i]);
+  HANDLE h = FindFirstChangeNotificationW(g_levelPath[i], FALSE,
+                                          i == 0 ? kChanges : FILE_NOTIFY_CHANGE_DIR_NAME);
+  g_watch[i] = h == INVALID_HANDLE_VALUE ? nullptr : h;
+}
+
+void CloseLevels() {
+  for (int i = 0; i < g_levels; ++i) {
+    if (g_watch[i]) FindCloseChangeNotification(g_watch[i]);
+    g_watch[i] = nullptr;
+  }
+}
+
+// The folder and each ancestor up to the drive's root, opened from the top.
+void OpenLevels() {
+  g_levels = 0;
+  int length = lstrlenW(g_folder);
+  lstrcpyW(g_levelPath[g_levels++], g_folder);
+  while (g_levels < kLevels && length > 3) {
+    int cut = length - 2;
+    while (cut >= 0 && g_folder[cut] != L'\\') --cut;
+    if (cut < 2) break;
+    length = cut + 1;
+    lstrcpynW(g_levelPath[g_levels++], g_folder, length + 1);
+  }
+  for (int i = g_levels; i-- > 0;) OpenLevel(i);
+}
+
+// Takes whatever fired; an ancestor that did means the folders below it are
+// opened again by path. True when anything fired.
+bool TakeFired() {
+  bool fired = false;
+  int below = 0;
+  for (int i = g_levels; i-- > 0;) {
+    if (!g_watch[i] || WaitForSingleObject(g_watch[i], 0) == WAIT_TIMEOUT) continue;
+    fired = true;
+    if (FindNextChangeNotification(g_watch[i])) {
+      if (i > below) below = i;
+    } else if (i + 1 > below) {
+      below = i + 1;
+    }
+  }
+  for (int i = below; i-- > 0;) OpenLevel(i);
+  return fired;
+}
+
 void FolderChanged() {
   g_listening = false;
-  if (!FindNextChangeNotification(g_watch)) return;  // no longer watched: the timer goes on
+  if (!TakeFired()) {
+    g_listening = true;
+    return;
+  }
   g_settleStart = GetTickCount();
   SetTimer(g_window, kSettleTimer, kQuietMs, nullptr);
 }
@@ -146,8 +205,7 @@ void SettleElapsed() {
   KillTimer(g_window, kSettleTimer);
   if (!g_running) return;
   const DWORD spent = GetTickCount() - g_settleStart;
-  if (WaitForSingleObject(g_watch, 0) == WAIT_OBJECT_0 && FindNextChangeNotification(g_watch) &&
-      spent < kMaxSettleMs) {
+  if (TakeFired() && spent < kMaxSettleMs) {
     const DWORD left = kMaxSettleMs - spent;
     SetTimer(g_window, kSettleTimer, left < kQuietMs ? left : kQuietMs, nullptr);
     return;
@@ -162,8 +220,7 @@ void StartStop() {
   if (g_running) {
     KillTimer(g_window, kTickTimer);
     KillTimer(g_window, kSettleTimer);
-    if (g_watch) FindCloseChangeNotification(g_watch);
-    g_watch = nullptr;
+    CloseLevels();
     g_listening = false;
     SetWindowTextW(g_startStop, L"Start Checking!");
     g_running = false;
@@ -175,9 +232,8 @@ void StartStop() {
   g_periodMs = seconds * 1000;
   SetTimer(g_window, kTickTimer, g_periodMs, nullptr);
   if (g_notified) {
-    HANDLE watch = FindFirstChangeNotificationW(g_folder, FALSE, kChanges);
-    g_watch = watch == INVALID_HANDLE_VALUE ? nullptr : watch;
-    g_listening = g_watch != nullptr;
+    OpenLevels();
+    g_listening = true;
   }
   SetWindowTextW(g_startStop, L"Stop Checking!");
   g_running = true;
@@ -229,6 +285,11 @@ void Choose() {
   SetDlgItemTextW(g_window, kLocation, g_folder);
   lstrcpyW(g_files[1].path, g_folder);
   lstrcatW(g_files[1].path, L"reflist.sig");
+  // The entries at the choice are the baselines.
+  for (Watched& file : g_files) {
+    file.known = false;
+    LookChanged(file);
+  }
 }
 
 wchar_t* Buffer() {
@@ -244,6 +305,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
   g_files[1].path = Buffer();
   g_folder = Buffer();
   if (!g_files[0].path || !g_files[1].path || !g_folder) return 1;
+  for (wchar_t*& path : g_levelPath) {
+    if (!(path = Buffer())) return 1;
+  }
   HDC screen = GetDC(nullptr);
   g_dpi = GetDeviceCaps(screen, LOGPIXELSX);
   ReleaseDC(nullptr, screen);
@@ -285,10 +349,15 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
 
   MSG msg;
   for (;;) {
-    if (g_listening) {
+    HANDLE held[kLevels];
+    DWORD count = 0;
+    for (int i = 0; g_listening && i < g_levels; ++i) {
+      if (g_watch[i]) held[count++] = g_watch[i];
+    }
+    if (count > 0) {
       const DWORD woke =
-          MsgWaitForMultipleObjectsEx(1, &g_watch, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-      if (woke == WAIT_OBJECT_0) {
+          MsgWaitForMultipleObjectsEx(count, held, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+      if (woke < WAIT_OBJECT_0 + count) {
         FolderChanged();
         continue;
       }
