@@ -45,6 +45,11 @@ constexpr int kLatencyIntervals[] = {1, 10, 30};
 constexpr int kTransientMs[] = {50, 100, 1000};
 // The interval of the rows that want no timer tick inside them.
 constexpr int kLongInterval = 30;
+// The first change after Start, at an interval no timer tick comes within.
+constexpr int kFirstInterval = 600;
+constexpr int kAwayMs = 300;
+// Folders made and removed beside the install folder, per second.
+constexpr int kChurnPerSecond = 100;
 
 struct Settings {
   int pairs = 10;
@@ -56,6 +61,7 @@ struct Settings {
   int boxWindow = 4;    // s of each of the two windows while a box waits
   int changes = 2;      // changes timed per interval per pair
   int transients = 2;   // changes undone per duration per pair
+  int renames = 2;      // times per pair the install folder is renamed away and back
   int profile = 0;      // s of CPU samples while checking at 1 s; only that, when set
   int calls = 0;        // s of Wine's relay trace while checking at 1 s; only that, when set
   std::wstring referenceArgs;  // "--timer" for the reference without notifications
@@ -233,6 +239,62 @@ class BusyWriter {
   double markMs_ = 0;
 };
 
+// Makes a folder beside the install folder and removes it again, 100 times
+// a second (another program installing beside it), on a thread of its own.
+class FolderChurn {
+ public:
+  explicit FolderChurn(const std::wstring& beside) : name_(beside + L"-churn") {
+    thread_ = std::thread([this] { Churn(); });
+  }
+  ~FolderChurn() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    RemoveDirectoryW(name_.c_str());
+  }
+  FolderChurn(const FolderChurn&) = delete;
+  FolderChurn& operator=(const FolderChurn&) = delete;
+
+  void Mark() {
+    markMade_ = made_;
+    markMs_ = NowMs();
+  }
+  double RateSinceMark() const {
+    return static_cast<double>(made_ - markMade_) * 1000.0 / (NowMs() - markMs_);
+  }
+
+ private:
+  void Churn() {
+    const double begun = NowMs();
+    long long done = 0;
+    while (!stop_) {
+      const auto due = static_cast<long long>((NowMs() - begun) * kChurnPerSecond / 1000);
+      for (; done < due && !stop_; ++done) {
+        CreateDirectoryW(name_.c_str(), nullptr);
+        RemoveDirectoryW(name_.c_str());
+        ++made_;
+      }
+      Sleep(1);
+    }
+  }
+
+  std::wstring name_;
+  std::thread thread_;
+  std::atomic<bool> stop_{false};
+  std::atomic<long long> made_{0};
+  long long markMade_ = 0;
+  double markMs_ = 0;
+};
+
+// A folder's path without its last backslash, as MoveFileW takes it.
+std::wstring Bare(const std::wstring& folder) { return folder.substr(0, folder.size() - 1); }
+
+void Move(const std::wstring& from, const std::wstring& to) {
+  if (!MoveFileW(from.c_str(), to.c_str())) {
+    Fail(L"cannot move " + from + L" to " + to + L" (error " + std::to_wstring(GetLastError()) +
+         L")");
+  }
+}
+
 // One running program, with the folder it watches, started from beside this
 // driver and ended when this goes out of scope.
 class Run {
@@ -313,6 +375,8 @@ class Run {
     Press(e2e::text::kStop);
   }
   void Stop() { Press(e2e::text::kStart); }
+  // Whether it checks: Vardigo stops by itself after a deletion.
+  bool Checking() const { return TextOf(Control(e2e::form1::Command2)) == e2e::text::kStop; }
 
   // Every visible #32770 of this process that is not the chooser.
   std::vector<HWND> Boxes() const {
@@ -441,8 +505,25 @@ void Launch(Run& run) {
   run.Choose();
 }
 
-// Checking every second with nothing changing. The first Start's first tick
-// takes the baselines; the window begins after it.
+// The first change after the choice and Start, 1.5 s in, at an interval of
+// 600 s: change to box. Runs first after the choice.
+void FirstChange(Run& run, const Settings&) {
+  run.Start(kFirstInterval);
+  Sleep(1500);
+  const double before = NowMs();
+  run.Program().Toggle();
+  const double shown = run.BoxBy(before + 5000);
+  if (shown < 0) {
+    run.Record("first600_missed", 1);
+  } else {
+    run.Record("first600_ms", shown - before);
+  }
+  run.Drain();
+  run.Stop();
+}
+
+// Checking every second with nothing changing, the window a little after
+// Start.
 void SteadyTicks(Run& run, const Settings& s) {
   run.Start(1);
   Sleep(2500);
@@ -542,6 +623,75 @@ void Busy(Run& run, const Settings& s) {
   run.Stop();
 }
 
+// The install folder renamed away for 300 ms and back, at the long
+// interval: told when a box shows by a second after it is back.
+void RenamedAway(Run& run, const Settings& s) {
+  const std::wstring folder = Bare(run.Files().Folder());
+  for (int i = 0; i < s.renames; ++i) {
+    if (!run.Checking()) run.Start(kLongInterval);
+    Sleep(500);
+    const double moved = NowMs();
+    Move(folder, folder + L".away");
+    double shown = run.BoxBy(moved + kAwayMs);
+    const double left = moved + kAwayMs - NowMs();
+    if (left > 0) Sleep(static_cast<DWORD>(left));
+    Move(folder + L".away", folder);
+    if (shown < 0) shown = run.BoxBy(NowMs() + 1000);
+    run.Record("away300_told", shown < 0 ? 0 : 1);
+    run.Drain();
+  }
+  if (run.Checking()) run.Stop();
+}
+
+// The install folder swapped for a copy at the long interval, then a change
+// in the copy: change to box (at the next timer tick, were the copy not
+// watched).
+void Swapped(Run& run, const Settings& s) {
+  const std::wstring folder = Bare(run.Files().Folder());
+  e2e::FixtureFolder copy(4096, 1024, std::wstring(Wide(run.Label())) + L"-copy");
+  const std::wstring other = Bare(copy.Folder());
+  run.Start(kLongInterval);
+  Sleep(500);
+  Move(folder, folder + L".old");
+  Move(other, folder);
+  run.BoxBy(NowMs() + 1000);
+  run.Drain();  // the swap itself, told as changes
+  Changes swapped(run.Files().Program());
+  for (int i = 0; i < s.changes; ++i) {
+    const double before = NowMs();
+    swapped.Next();
+    const double shown = run.BoxBy(before + kLongInterval * 1000.0 + 5000);
+    if (shown < 0) {
+      run.Record("swap_missed", 1);
+    } else {
+      run.Record("swap_ms", shown - before);
+    }
+    run.Drain();
+  }
+  Move(folder, other);
+  Move(folder + L".old", folder);
+  run.BoxBy(NowMs() + 1000);
+  run.Drain();
+  if (run.Checking()) run.Stop();
+}
+
+// Folders made and removed beside the install folder 100 times a second,
+// at the long interval: what the checks they bring cost.
+void BusyParent(Run& run, const Settings& s) {
+  run.Start(kLongInterval);
+  {
+    FolderChurn churn(Bare(run.Files().Folder()));
+    Sleep(1000);
+    churn.Mark();
+    run.Probe("window", "parent", s.busyWindow);
+    run.Record("parent_folders_per_s", churn.RateSinceMark());
+    run.Probe("strace", "parent", s.busyTrace);
+  }
+  Sleep(300);
+  run.Drain();
+  run.Stop();
+}
+
 // An alert box left waiting while checking every second.
 void BoxWaits(Run& run, const Settings& s) {
   run.Start(1);
@@ -615,6 +765,7 @@ void Pair(const Settings& s, int pair) {
     both("the calls of a tick", [&](Run& r) { Calls(r, s); });
     return;
   }
+  both("the first change after Start", [&](Run& r) { FirstChange(r, s); });
   both("checking every second", [&](Run& r) { SteadyTicks(r, s); });
   for (int interval : kLatencyIntervals) {
     both(("change to box at " + std::to_string(interval) + " s").c_str(),
@@ -624,6 +775,9 @@ void Pair(const Settings& s, int pair) {
   both("nothing changes", [&](Run& r) { Idle(r, s); });
   both("a busy folder", [&](Run& r) { Busy(r, s); });
   both("a box waits", [&](Run& r) { BoxWaits(r, s); });
+  both("the folder renamed away and back", [&](Run& r) { RenamedAway(r, s); });
+  both("the folder swapped", [&](Run& r) { Swapped(r, s); });
+  both("folders made beside it", [&](Run& r) { BusyParent(r, s); });
 }
 
 void Warm(const Settings& s) {
@@ -648,6 +802,7 @@ int wmain() {
     s.boxWindow = EnvInt(L"BENCH_BOX_WINDOW", s.boxWindow);
     s.changes = EnvInt(L"BENCH_CHANGES", s.changes);
     s.transients = EnvInt(L"BENCH_TRANSIENTS", s.transients);
+    s.renames = EnvInt(L"BENCH_RENAMES", s.renames);
     s.profile = EnvInt(L"BENCH_PROFILE", s.profile);
     s.calls = EnvInt(L"BENCH_CALLS", s.calls);
     if (EnvText(L"BENCH_REFERENCE", false) == L"timer") s.referenceArgs = L"--timer";

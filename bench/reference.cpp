@@ -228,7 +228,7 @@ void StartStop() {
   }
   BOOL ok = FALSE;
   const UINT seconds = GetDlgItemInt(g_window, kInterval, &ok, FALSE);
-  if (!ok || seconds == 0 || seconds > 32) return;
+  if (!ok || seconds == 0 || seconds > 32767) return;
   g_periodMs = seconds * 1000;
   SetTimer(g_window, kTickTimer, g_periodMs, nullptr);
   if (g_notified) {

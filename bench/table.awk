@@ -68,6 +68,18 @@ function latency(interval,    m) {
     spread(m, "reference", 0), missed("lat" interval, "reference"), ratios(m),
     spread("floor_ms", "floor", 1)
 }
+# Change to box for a row of its own: min / median / max over every change.
+function timed(label, m) {
+  printf "| %s, ms (min / median / max of %d / %d) | %s%s | %s%s | %s | |\n", label,
+    count(m "_ms", "vardigo"), count(m "_ms", "reference"),
+    spread(m "_ms", "vardigo", 0), missed(m, "vardigo"),
+    spread(m "_ms", "reference", 0), missed(m, "reference"), ratios(m "_ms")
+}
+function toldOf(label, m,    a, b, ca, cb) {
+  a = sum(m, "vardigo"); b = sum(m, "reference"); ca = count(m, "vardigo"); cb = count(m, "reference")
+  printf "| %s | %d of %d | %d of %d | %s (totals) | |\n", label, a, ca, b, cb,
+    (b > 0 ? sprintf("%.2f", a / b) : "–")
+}
 function told(ms,    m, a, b, ca, cb) {
   m = "told" ms
   a = sum(m, "vardigo"); b = sum(m, "reference"); ca = count(m, "vardigo"); cb = count(m, "reference")
@@ -173,6 +185,13 @@ END {
   row("context switches while an alert box waits " box " s", "box_ctxsw", 0)
   row("syscalls while an alert box waits " box " s", "box_syscalls", 0)
   row("wineserver round trips while an alert box waits " box " s", "box_roundtrips", 0)
+  timed("the first change 1.5 s after Start at an interval of 600 s, change to its box", "first600")
+  toldOf("the install folder renamed away for 300 ms and back at an interval of 30 s, told", "away300_told")
+  timed("a change in a folder swapped in for the install folder at 30 s, change to its box", "swap")
+  perSecond("parent_opens", busyTrace, "tick_opens")
+  perSecond("parent_cpu_ms", busy)
+  row("checks per second, 100 folders made and removed a second beside the install folder", "parent_opens/s", 1)
+  row("CPU per second, the same, ms", "parent_cpu_ms/s", 2)
   row(".exe bytes", "exe_bytes", 0)
   print ""
   for (p = 1; p <= 2; p++) {
@@ -182,6 +201,9 @@ END {
       sum("tick_count", name), count("tick_count", name), stat("tick_syscalls_min", name, "min"),
       stat("tick_syscalls_max", name, "max")
   }
+  if (count("parent_folders_per_s", "vardigo"))
+    printf "Folders were made and removed beside the install folder %.0f / %.0f times a second (median; Vardigo / reference).\n",
+      stat("parent_folders_per_s", "vardigo"), stat("parent_folders_per_s", "reference")
   if (count("busy_writes_per_s", "vardigo"))
     printf "The busy file was written %.0f / %.0f times a second (median; Vardigo / reference).\n",
       stat("busy_writes_per_s", "vardigo"), stat("busy_writes_per_s", "reference")
