@@ -400,14 +400,21 @@ TEST_F(Notified, AStopPostedWhileABoxWaitsEndsChecking) {
 // The baselines are the entries at the choice: the first check compares.
 class FirstCheck : public VardigoTest {};
 
-TEST_F(FirstCheck, AChange1500MsAfterStartAt600SIsTold) {
+// At 30 s and at 600 s: the change brings the first check forward, and that
+// check tells it.
+class FirstChange : public VardigoTest, public testing::WithParamInterface<const wchar_t*> {};
+
+TEST_P(FirstChange, A1500MsAfterStartIsTold) {
   ChooseProgram(files_);
-  StartChecking(L"600");
+  StartChecking(GetParam());
   Sleep(1500);
   SetReadOnly(files_.Program(), true);
   EXPECT_EQ(app_.AnswerBox(text::kAttackTitle, 5s), text::kProgram.readOnlyAdded);
   app_.WaitForEventLines({text::kProgram.readOnlyAdded});
 }
+
+INSTANTIATE_TEST_SUITE_P(Intervals, FirstChange, testing::Values(L"30", L"600"),
+                         [](const auto& info) { return info.index == 0 ? "At30s" : "At600s"; });
 
 TEST_F(FirstCheck, AChangeBetweenTheChoiceAndStartIsToldByTheFirstCheckAt30S) {
   ChooseProgram(files_);
