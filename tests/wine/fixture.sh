@@ -37,12 +37,27 @@ stop_prefix() {
   "$wine_run" --wineserver -k </dev/null >>"$log" 2>&1 || true
 }
 
+# Wine draws caption buttons with Marlett and dialogs with Tahoma, fonts of
+# its own that Debian ships in fonts-wine; Wine 8 does not look for them
+# there, so the prefix's font folder links to them.
+wine_fonts=${VARDIGO_WINE_FONTS:-/usr/share/wine/fonts}
+link_wine_fonts() {
+  fonts=$prefix/drive_c/windows/Fonts
+  [ -d "$fonts" ] || return 0
+  for font in "$wine_fonts"/*; do
+    [ -e "$font" ] && [ ! -e "$fonts/${font##*/}" ] && ln -s "$font" "$fonts/"
+  done
+  return 0
+}
+
 # The wineserver stays until the stop, so no test starts its own; wineboot
 # creates or updates the prefix and starts Wine's services.
 start_prefix() {
   mkdir -p "$prefix"  # the wineserver starts in it
+  link_wine_fonts
   "$wine_run" --wineserver -p </dev/null >>"$log" 2>&1
   "$wine_run" wineboot --init </dev/null >>"$log" 2>&1
+  link_wine_fonts
 }
 
 # Waits up to $2 tenths of a second for file $1 to hold a line.
