@@ -1,32 +1,44 @@
 #!/usr/bin/env bash
 # Makes the README's pictures from a real run: the end-to-end driver walks
 # Vardigo.exe through a short tour on a private Wine desktop, and at each stop
-# this script photographs the screen.
+# this script photographs the screen. Then the same in a prefix set to 192 dpi.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --screenshots
 . scripts/windows-tree.sh
 windows_build Vardigo vardigo_e2e vardigo_desktop_keeper
 markers=$PWD/build/shots
-rm -rf "$markers"
-mkdir -p "$markers" docs
-wine_start shots
+mkdir -p docs
 
-VARDIGO_SHOTS=$("$wine_run" winepath -w "$markers" | tr -d '\r') \
-  "$wine_run" "$windows_tree/bin/vardigo_e2e.exe" --gtest_also_run_disabled_tests \
-  --gtest_filter='DISABLED_Screenshots.*' &
-driver=$!
-while kill -0 "$driver" 2>/dev/null; do
-  for ready in "$markers"/*.ready; do
-    [ -e "$ready" ] || continue
-    name=$(basename "$ready" .ready)
-    read -r x y w h <"$ready"
-    sleep 0.5  # let the window finish painting
-    import -window root -crop "${w}x${h}+${x}+${y}" +repage "docs/$name.png"
-    echo "docs/$name.png"
-    rm "$ready"
-    touch "$markers/$name.done"
+# tour PREFIX_NAME TEST [DPI]: runs DISABLED_Screenshots.TEST in its own
+# prefix and display, and takes each picture it asks for.
+tour() {
+  rm -rf "$markers"
+  mkdir -p "$markers"
+  wine_start "$1"
+  # Wine takes the DPI from here when a program starts; 96 when it is unset.
+  "$wine_run" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
+    /d "${3:-96}" /f </dev/null >/dev/null 2>&1
+  VARDIGO_SHOTS=$("$wine_run" winepath -w "$markers" | tr -d '\r') \
+    "$wine_run" "$windows_tree/bin/vardigo_e2e.exe" --gtest_also_run_disabled_tests \
+    --gtest_filter="DISABLED_Screenshots.$2" &
+  driver=$!
+  while kill -0 "$driver" 2>/dev/null; do
+    for ready in "$markers"/*.ready; do
+      [ -e "$ready" ] || continue
+      name=$(basename "$ready" .ready)
+      read -r x y w h <"$ready"
+      sleep 0.5  # let the window finish painting
+      import -window root -crop "${w}x${h}+${x}+${y}" +repage "docs/$name.png"
+      echo "docs/$name.png"
+      rm "$ready"
+      touch "$markers/$name.done"
+    done
+    sleep 0.2
   done
-  sleep 0.2
-done
-wait "$driver"
+  wait "$driver"
+  "${wine_fixture[0]}" stop "${wine_fixture[@]:1}"
+}
+
+tour shots Tour
+tour shots192 At192Dpi 192

@@ -2,6 +2,7 @@
 // scripts/screenshots.sh can photograph them. Disabled, so ctest never runs it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -44,13 +45,13 @@ void Shot(const std::wstring& dir, const std::wstring& name, std::initializer_li
             L"no picture of " + name);
 }
 
-// Ad-Aware where a user's would be, so the pictures show a path a user knows;
-// what the tour made is removed again, folders it found are left.
+// A stand-in Ad-Aware where a user's would be, so the pictures show a path a
+// user knows; what the tour made is removed again, folders it found are left.
 class UsersInstall {
  public:
   UsersInstall() {
     std::wstring path;
-    for (const wchar_t* part : {L"C:\\Program Files\\", L"Lavasoft\\", L"Ad-Aware\\"}) {
+    for (const wchar_t* part : {L"C:\\Program Files\\", L"Ad-Aware\\"}) {
       path += part;
       if (CreateDirectoryW(path.c_str(), nullptr)) made_.push_back(path);
     }
@@ -77,26 +78,35 @@ class UsersInstall {
   std::vector<std::wstring> made_;
 };
 
-TEST(DISABLED_Screenshots, Tour) {
+std::wstring ShotsFolder() {
   wchar_t dir[MAX_PATH] = {};
-  ASSERT_GT(GetEnvironmentVariableW(L"VARDIGO_SHOTS", dir, MAX_PATH), 0u)
-      << "set VARDIGO_SHOTS to the folder for the markers";
-  const std::wstring& attack = text::kAttackTitle;
+  if (GetEnvironmentVariableW(L"VARDIGO_SHOTS", dir, MAX_PATH) == 0) {
+    Fail(L"set VARDIGO_SHOTS to the folder for the markers");
+  }
+  return dir;
+}
 
-  UsersInstall files;
-  Vardigo app;
+// Started, chosen, checking every second: the main window as a user sees it.
+void ChooseAndStart(Vardigo& app, const UsersInstall& files,
+                    const std::function<void()>& beforeStart = [] {}) {
   app.Choose(files.Program());
   app.WaitForText(form1::Location, files.Folder());
-  Shot(dir, L"main-window", {app.Main()});
-
+  beforeStart();
   app.SetText(form1::scaninterval, L"1");
   app.Click(form1::Command2);
   app.WaitForText(form1::Command2, text::kStop);
   app.ExpectNoBoxFor(2500ms);
+}
 
+// The reference file rewritten and the program file made read-only: four
+// boxes, the first of them given to `first` before it is answered; then Stop
+// shows the event list with the four lines.
+HWND FourAlertsThenStop(Vardigo& app, const UsersInstall& files,
+                        const std::function<void(const Box&)>& first = [](const Box&) {}) {
+  const std::wstring& attack = text::kAttackTitle;
   ReplaceWith(files.Reference(), 300, kChangedStamp);
   Box size = app.WaitForBox(attack);
-  Shot(dir, L"alert", {size.hwnd});
+  first(size);
   app.Answer(size);
   app.AnswerBox(attack);
   app.AnswerBox(attack);
@@ -108,8 +118,38 @@ TEST(DISABLED_Screenshots, Tour) {
   WaitUntil([&] { return IsVisible(app.Events()); }, kWindowWait, L"the event list");
   app.WaitForEventLines({text::kReference.size, text::kReference.creation,
                          text::kReference.modified, text::kProgram.readOnlyAdded});
-  Shot(dir, L"event-list", {app.Events()});
   SetReadOnly(files.Program(), false);
+  return app.Events();
+}
+
+TEST(DISABLED_Screenshots, Tour) {
+  const std::wstring dir = ShotsFolder();
+  UsersInstall files;
+  Vardigo app;
+  ChooseAndStart(app, files, [&] { Shot(dir, L"main-window", {app.Main()}); });
+  HWND events = FourAlertsThenStop(app, files, [&](const Box& box) {
+    Shot(dir, L"alert", {box.hwnd});
+  });
+  Shot(dir, L"event-list", {events});
+}
+
+// Run in a prefix set to 192 dpi: the event list twice as large.
+TEST(DISABLED_Screenshots, At192Dpi) {
+  const std::wstring dir = ShotsFolder();
+  SetProcessDPIAware();  // or this driver would see every size at 96 dpi
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+  ReleaseDC(nullptr, screen);
+  ASSERT_EQ(dpi, 192) << "the prefix is not set to 192 dpi";
+
+  UsersInstall files;
+  Vardigo app;
+  ChooseAndStart(app, files);
+  HWND events = FourAlertsThenStop(app, files);
+  // The caption grows with the DPI. Its close button does not under Wine,
+  // which draws a tool window's at 11 x 11 whatever the DPI; Windows scales it.
+  EXPECT_GE(GetSystemMetrics(SM_CYSMCAPTION), 2 * 15) << "the caption is not drawn for 192 dpi";
+  Shot(dir, L"event-list-192dpi", {events});
 }
 
 }  // namespace
