@@ -64,6 +64,25 @@ const platform::ControlSpec* FindControl(const platform::FormSpec& spec, int id)
   return nullptr;
 }
 
+// A short text takes one call, no heap up to 15 characters, and no
+// conversion when it is plain ASCII.
+std::string TextOf(HWND control) {
+  wchar_t wide[32];
+  const int got = GetWindowTextW(control, wide, 32);
+  if (got < 31) {
+    const auto n = static_cast<std::size_t>(got);
+    char ascii[32];
+    std::size_t i = 0;
+    for (; i < n && wide[i] < 0x80; ++i) ascii[i] = static_cast<char>(wide[i]);
+    return i == n ? std::string(ascii, n) : Narrow(std::wstring_view(wide, n));
+  }
+  const int length = GetWindowTextLengthW(control);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  GetWindowTextW(control, text.data(), length + 1);
+  text.resize(static_cast<std::size_t>(length));
+  return Narrow(text);
+}
+
 }  // namespace
 
 LayoutWindow::LayoutWindow(HINSTANCE instance, const platform::FormSpec& spec,
@@ -162,6 +181,7 @@ void LayoutWindow::BringToFront() {
 void LayoutWindow::Destroy() {
   if (!hwnd_) return;
   controls_.clear();
+  readValid_ = false;
   lastFocus_ = nullptr;
   frontWanted_ = false;
   raisePosted_ = false;
@@ -295,26 +315,20 @@ int LayoutWindow::TextWidth(const std::wstring& text) const {
 }
 
 std::string LayoutWindow::Text(int id) const {
-  HWND control = Control(id);
-  // The interval box is read at every tick: a short text takes one call, no
-  // heap up to 15 characters, and no conversion when it is plain ASCII.
-  wchar_t wide[32];
-  const int got = GetWindowTextW(control, wide, 32);
-  if (got < 31) {
-    const auto n = static_cast<std::size_t>(got);
-    char ascii[32];
-    std::size_t i = 0;
-    for (; i < n && wide[i] < 0x80; ++i) ascii[i] = static_cast<char>(wide[i]);
-    return i == n ? std::string(ascii, n) : Narrow(std::wstring_view(wide, n));
+  if (readValid_ && readId_ == id) return readText_;
+  std::string text = TextOf(Control(id));
+  // Only an edit says when its text changes.
+  const auto* control = FindControl(spec_, id);
+  if (ready_ && control && control->kind == platform::ControlKind::TextBox) {
+    readId_ = id;
+    readText_ = text;
+    readValid_ = true;
   }
-  const int length = GetWindowTextLengthW(control);
-  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  GetWindowTextW(control, text.data(), length + 1);
-  text.resize(static_cast<std::size_t>(length));
-  return Narrow(text);
+  return text;
 }
 
 void LayoutWindow::SetText(int id, std::string_view text) {
+  if (id == readId_) readValid_ = false;
   SetWindowTextW(Control(id), Widen(text).c_str());
 }
 
@@ -343,6 +357,9 @@ LRESULT CALLBACK LayoutWindow::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   auto* self = reinterpret_cast<LayoutWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (!self || !self->ready_ || self->hwnd_ != hwnd) return DefWindowProcW(hwnd, msg, wp, lp);
   // The window's own business, whoever handles the form.
+  if (msg == WM_COMMAND && HIWORD(wp) == EN_CHANGE && LOWORD(wp) == self->readId_) {
+    self->readValid_ = false;
+  }
   if (msg == WM_DPICHANGED) {
     self->OnDpiChanged(LOWORD(wp), *reinterpret_cast<const RECT*>(lp));
     return 0;

@@ -87,6 +87,12 @@ class LayoutWindow {
   HBRUSH white_ = nullptr;
   int widestItem_ = 0;
   bool ready_ = false;
+  // The text last read of one edit, until the edit says it changed
+  // (EN_CHANGE): the tick reads the interval box each time, and a read is a
+  // message through user32 into the edit's own code, costly when cold.
+  mutable int readId_ = 0;
+  mutable std::string readText_;
+  mutable bool readValid_ = false;
 };
 
 // The main window: created once, lives as long as the process.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -269,6 +270,69 @@ TEST_F(Windows, TextsReadBackWhole) {
     main_.SetText(ui::form1::scaninterval, text);
     EXPECT_EQ(main_.Text(ui::form1::scaninterval), text) << text.size() << " bytes";
   }
+}
+
+WNDPROC g_editProc = nullptr;
+int g_textAsked = 0;
+
+LRESULT CALLBACK CountingEdit(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_GETTEXT || msg == WM_GETTEXTLENGTH) ++g_textAsked;
+  return CallWindowProcW(g_editProc, hwnd, msg, wp, lp);
+}
+
+// The tick reads the interval box every time; the edit is asked for its text
+// only after it said the text changed, however it changed.
+TEST_F(Windows, AnEditIsAskedForItsTextOnlyAfterItChanged) {
+  using ui::form1::scaninterval;
+  HWND edit = GetDlgItem(main_.Hwnd(), scaninterval);
+  ASSERT_NE(edit, nullptr);
+  g_editProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingEdit)));
+  main_.SetText(scaninterval, "5");
+  g_textAsked = 0;
+  EXPECT_EQ(main_.Text(scaninterval), "5");
+  EXPECT_EQ(g_textAsked, 1);
+  EXPECT_EQ(main_.Text(scaninterval), "5");
+  EXPECT_EQ(g_textAsked, 1) << "asked again with nothing changed";
+
+  auto send = [&](UINT msg, WPARAM wp, LPARAM lp) { SendMessageW(edit, msg, wp, lp); };
+  const struct {
+    const char* how;
+    std::function<void()> change;
+    const char* text;
+  } cases[] = {
+      {"WM_SETTEXT from outside", [&] { send(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"12")); },
+       "12"},
+      {"typed",
+       [&] {
+         send(EM_SETSEL, 2, 2);
+         send(WM_CHAR, L'3', 0);
+       },
+       "123"},
+      {"replaced",
+       [&] {
+         send(EM_SETSEL, 0, -1);
+         send(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"7"));
+       },
+       "7"},
+      {"undone", [&] { send(EM_UNDO, 0, 0); }, "123"},
+      {"cleared",
+       [&] {
+         send(EM_SETSEL, 0, -1);
+         send(WM_CLEAR, 0, 0);
+       },
+       ""},
+      {"set by the program", [&] { main_.SetText(scaninterval, "9"); }, "9"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    c.change();
+    EXPECT_EQ(main_.Text(scaninterval), c.text);
+    const int asked = g_textAsked;
+    EXPECT_EQ(main_.Text(scaninterval), c.text);
+    EXPECT_EQ(g_textAsked, asked);
+  }
+  SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_editProc));
 }
 
 TEST(Manifest, AsksForPerMonitorDpiAwareness) {
