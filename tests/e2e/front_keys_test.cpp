@@ -188,6 +188,33 @@ INSTANTIATE_TEST_SUITE_P(EventList, AfterADeletion, testing::Bool(),
                            return info.param ? "AlreadyOpen" : "Closed";
                          });
 
+// The event list closed by Esc while the main window sits in the tray: no
+// window of ours is left to take the keys, and the hidden list's buttons
+// take none.
+TEST_F(Keyboard, AHiddenEventListTakesNoKey) {
+  Remove(files_.Reference());
+  ChooseProgram();
+  StartCheckingEverySecond();
+  AnswerByEnter(app_.WaitForBox(text::kDeletionTitle));
+  AnswerByEnter(app_.WaitForBox(text::kStoppedTitle));
+  HWND events = app_.Events();
+  WaitForFocus(app_.EventsControl(form2::List), L"the event list's list");
+  PressKey(VK_TAB);
+  WaitForFocus(app_.EventsControl(form2::Command2), L"Clear Events Listing");
+
+  app_.Click(form1::Command1);
+  app_.WaitForMainVisible(false);
+  WaitForFront(events, L"the event list, with the main window in the tray,");
+  PressKey(VK_ESCAPE);
+  WaitUntil([&] { return !IsVisible(events); }, kWindowWait, L"Esc did not close the event list");
+  PressKey(VK_SPACE);
+  PressKey(VK_RETURN);
+  app_.ExpectNoBoxFor(500ms);
+  EXPECT_EQ(app_.EventLines(), std::vector<std::wstring>{text::kReference.deletion})
+      << "a key pressed the hidden list's Clear";
+  EXPECT_FALSE(IsVisible(app_.Main()));
+}
+
 // The shell's three restoring clicks, each while an alert waits with the
 // window in the tray: the box stays in front of the window and takes Enter.
 TEST_F(WaitingBox, StaysInFrontWithTheKeyboardWhenTheTrayRestoresTheWindow) {
