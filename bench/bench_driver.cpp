@@ -519,6 +519,10 @@ void FirstChange(Run& run, const Settings&) {
     run.Record("first600_ms", shown - before);
   }
   run.Drain();
+  // Put back, so the rows after it begin from the files as they were.
+  run.Program().Toggle();
+  run.BoxBy(NowMs() + 2000);
+  run.Drain();
   run.Stop();
 }
 

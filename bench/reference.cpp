@@ -173,13 +173,25 @@ void OpenLevels() {
   for (int i = g_levels; i-- > 0;) OpenLevel(i);
 }
 
-// Takes whatever fired; an ancestor that did means the folders below it are
-// opened again by path. True when anything fired.
+// Takes whatever fired, with one wait for them all; an ancestor that did
+// means the folders below it are opened again by path. True when anything
+// fired.
 bool TakeFired() {
+  HANDLE held[kLevels];
+  int level[kLevels];
+  DWORD count = 0;
+  for (int i = 0; i < g_levels; ++i) {
+    if (!g_watch[i]) continue;
+    held[count] = g_watch[i];
+    level[count++] = i;
+  }
   bool fired = false;
   int below = 0;
-  for (int i = g_levels; i-- > 0;) {
-    if (!g_watch[i] || WaitForSingleObject(g_watch[i], 0) == WAIT_TIMEOUT) continue;
+  for (DWORD k = 0; k < count; ++k) {
+    const DWORD woke = WaitForMultipleObjects(count - k, held + k, FALSE, 0);
+    if (woke == WAIT_TIMEOUT) break;
+    if (woke < count - k) k += woke;  // refused as a whole: this one is to blame
+    const int i = level[k];
     fired = true;
     if (FindNextChangeNotification(g_watch[i])) {
       if (i > below) below = i;

@@ -123,9 +123,11 @@ FolderChange PathWatch::Look() {
   if (levels_.empty()) return FolderChange::None;
   bool changed = false;
   std::size_t below = 0;  // the levels under this one are opened again by path
-  for (std::size_t i = ids_.size(); i-- > 0;) {
+  for (std::size_t k = 0; k < waitIds_.size(); ++k) {
+    k += n_.FirstFired(waitIds_.data() + k, waitIds_.size() - k);
+    if (k >= waitIds_.size()) break;
+    const std::size_t i = waitLevels_[k];
     const Id id = ids_[i];
-    if (!id || !n_.Fired(id)) continue;
     changed = true;
     if (n_.Rearm(id)) {
       // A name changed in it: what the path names below may be another
@@ -155,8 +157,11 @@ void PathWatch::Reopen(std::size_t below) {
 
 void PathWatch::Rebuild() {
   waitIds_.clear();
-  for (Id id : ids_) {
-    if (id) waitIds_.push_back(id);
+  waitLevels_.clear();
+  for (std::size_t i = 0; i < ids_.size(); ++i) {
+    if (!ids_[i]) continue;
+    waitIds_.push_back(ids_[i]);
+    waitLevels_.push_back(i);
   }
 }
 

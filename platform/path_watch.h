@@ -27,8 +27,10 @@ class Notifications {
   // Null when the system refuses: nothing there, or a drive that cannot notify.
   virtual Id Open(std::string_view folder, Scope scope) = 0;
   virtual void Close(Id id) = 0;
-  // Whether it fired since it was opened or last re-armed; never waits.
-  virtual bool Fired(Id id) = 0;
+  // The first of `count` that fired since it was opened or last re-armed,
+  // or `count` when none did; never waits. One look for them all, so a
+  // quiet path costs one call whatever its depth.
+  virtual std::size_t FirstFired(const Id* ids, std::size_t count) = 0;
   // Asks for the next change; false when it can no longer watch.
   virtual bool Rearm(Id id) = 0;
 };
@@ -85,6 +87,7 @@ class PathWatch final : public FolderWatch {
   std::vector<WatchLevel> levels_;         // [0] the folder, then its ancestors
   std::vector<Notifications::Id> ids_;     // by level; null where refused
   std::vector<Notifications::Id> waitIds_;  // the ones held
+  std::vector<std::size_t> waitLevels_;      // the level of each
   bool listening_ = false;
 };
 

@@ -197,7 +197,16 @@ platform::Notifications::Id FakeNotifications::Open(std::string_view folder, Sco
 
 void FakeNotifications::Close(Id id) { notes_.erase(reinterpret_cast<std::uintptr_t>(id)); }
 
-bool FakeNotifications::Fired(Id id) { return notes_.at(reinterpret_cast<std::uintptr_t>(id)).fired; }
+bool FakeNotifications::Fired(Id id) const {
+  return notes_.at(reinterpret_cast<std::uintptr_t>(id)).fired;
+}
+
+std::size_t FakeNotifications::FirstFired(const Id* ids, std::size_t count) {
+  ++looks;
+  std::size_t i = 0;
+  while (i < count && !Fired(ids[i])) ++i;
+  return i;
+}
 
 bool FakeNotifications::Rearm(Id id) {
   Note& note = notes_.at(reinterpret_cast<std::uintptr_t>(id));

@@ -170,7 +170,9 @@ class FakeNotifications : public platform::Notifications {
 
   Id Open(std::string_view folder, Scope scope) override;
   void Close(Id id) override;
-  bool Fired(Id id) override;
+  std::size_t FirstFired(const Id* ids, std::size_t count) override;
+  bool Fired(Id id) const;
+  int looks = 0;  // calls of FirstFired
   bool Rearm(Id id) override;
 
   // Where the notifications held now watch, by the current path of their

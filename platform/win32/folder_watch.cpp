@@ -29,7 +29,16 @@ void Win32Notifications::Close(Id id) { FindCloseChangeNotification(id); }
 
 // A handle the wait refuses counts as fired: asking for the next change then
 // tells that it no longer watches.
-bool Win32Notifications::Fired(Id id) { return WaitForSingleObject(id, 0) != WAIT_TIMEOUT; }
+std::size_t Win32Notifications::FirstFired(const Id* ids, std::size_t count) {
+  if (count == 0) return 0;
+  const DWORD woke = WaitForMultipleObjects(static_cast<DWORD>(count), ids, FALSE, 0);
+  if (woke == WAIT_TIMEOUT) return count;
+  if (woke < WAIT_OBJECT_0 + count) return woke - WAIT_OBJECT_0;
+  // Refused as a whole: find the one to blame.
+  std::size_t i = 0;
+  while (i < count && WaitForSingleObject(ids[i], 0) == WAIT_TIMEOUT) ++i;
+  return i;
+}
 
 bool Win32Notifications::Rearm(Id id) { return FindNextChangeNotification(id) != FALSE; }
 

@@ -16,7 +16,7 @@ class Win32Notifications final : public platform::Notifications {
  public:
   Id Open(std::string_view folder, Scope scope) override;
   void Close(Id id) override;
-  bool Fired(Id id) override;
+  std::size_t FirstFired(const Id* ids, std::size_t count) override;
   bool Rearm(Id id) override;
   DWORD LastError() const { return lastError_; }  // of the last Open refused
 

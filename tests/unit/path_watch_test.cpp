@@ -139,7 +139,9 @@ TEST_F(PathWatching, OpensTheRootFirstAndHoldsOnePerLevelUntilReleased) {
 }
 
 TEST_F(PathWatching, QuietUntilSomethingOnThePathChanges) {
+  system.looks = 0;
   EXPECT_EQ(watch.TakeChange(), FolderChange::None);
+  EXPECT_EQ(system.looks, 1) << "one look for every level at once";
   system.Change("C:\\Programs\\Other\\");
   EXPECT_EQ(watch.TakeChange(), FolderChange::None) << "a change inside a sibling is none of ours";
   system.Change(kFolder);
