@@ -25,6 +25,12 @@ if [ -z "${VARDIGO_WINEPREFIX:-}" ]; then
     echo "Making the Wine prefix $WINEPREFIX (once; Wine's messages go to $WINEPREFIX.log)"
     wineboot --init >"$WINEPREFIX.log" 2>&1
   fi
+  # Caption buttons and dialogs are drawn with Wine's own fonts, which Wine 8
+  # does not find where Debian puts them (the tests' prefixes link them too).
+  fonts="$WINEPREFIX/drive_c/windows/Fonts"
+  for font in /usr/share/wine/fonts/*; do
+    [ -e "$font" ] && [ -d "$fonts" ] && [ ! -e "$fonts/${font##*/}" ] && ln -s "$font" "$fonts/"
+  done
   install_dir="$WINEPREFIX/drive_c/Program Files/Ad-Aware"
   mkdir -p "$install_dir"
   for name in Ad-aware.exe reflist.sig; do
