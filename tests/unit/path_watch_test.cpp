@@ -2,6 +2,8 @@
 // folder watched again on the path after any of them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/ticker.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/path_watch.h"
