@@ -7,7 +7,8 @@
 # BENCH_PAIRS, BENCH_CPU_WINDOW, BENCH_TICK_TRACE, BENCH_IDLE_WINDOW,
 # BENCH_BUSY_WINDOW, BENCH_BUSY_TRACE, BENCH_BOX_WINDOW, BENCH_CHANGES,
 # BENCH_TRANSIENTS. BENCH_PROFILE=SECONDS profiles ticking instead (perf),
-# BENCH_CALLS=SECONDS counts the calls of a tick instead (Wine's relay trace).
+# BENCH_CALLS=SECONDS counts the calls of a tick instead (Wine's relay trace),
+# BENCH_INSTRUCTIONS=TICKS the instructions of a tick (callgrind).
 # BENCH_VARDIGO=path measures another Vardigo.exe (an older
 # build, say); BENCH_REFERENCE=timer runs the reference on its timer alone,
 # for a build without change notifications.
@@ -36,6 +37,9 @@ export BENCH_PROFILE=${BENCH_PROFILE:-0}
 # BENCH_CALLS=SECONDS: instead of the table, the calls each program's code
 # makes into Wine's DLLs per tick, from Wine's relay trace.
 export BENCH_CALLS=${BENCH_CALLS:-0}
+# BENCH_INSTRUCTIONS=TICKS: instead of the table, the user-space instructions
+# of one steady tick of each, counted by callgrind over TICKS ticks.
+export BENCH_INSTRUCTIONS=${BENCH_INSTRUCTIONS:-0}
 
 # What is measured, named before the build: others may commit meanwhile.
 if [ -n "${BENCH_VARDIGO:-}" ]; then
@@ -45,6 +49,39 @@ else
 fi
 
 . scripts/windows-tree.sh
+
+if [ "$BENCH_INSTRUCTIONS" != 0 ]; then
+  windows_build bench_tick_instructions vardigo_desktop_keeper
+  state=$windows_tree/bench-run
+  rm -rf "$state"
+  mkdir -p "$state/bin"
+  cp "$windows_tree/bin/bench_tick_instructions.exe" "$state/bin/"
+  wine_start bench
+  echo "bench: the instructions of $BENCH_INSTRUCTIONS ticks, under callgrind" >&2
+  started=$(date -u '+%Y-%m-%d %H:%M UTC')
+  # Wine runs under valgrind as it is; the counting is switched on and off
+  # by the program itself, around each program's ticks.
+  WINEPREFIX=$VARDIGO_WINEPREFIX WINEDEBUG=-all \
+    valgrind --tool=callgrind --instr-atstart=no --trace-children=yes \
+    --callgrind-out-file="$state/callgrind.%p" \
+    wine "$state/bin/bench_tick_instructions.exe" >"$state/instructions.log" 2>&1
+  {
+    echo "Run of $started ($build): $BENCH_INSTRUCTIONS ticks each, under callgrind."
+    echo
+    awk -v ticks="$BENCH_INSTRUCTIONS" '
+      /^desc: Trigger: Client Request: / { name = $NF }
+      /^summary: / { n[name] = $2 }
+      END {
+        if (!("vardigo" in n) || !("reference" in n)) { print "no counts: see instructions.log"; exit 1 }
+        a = n["vardigo"] / ticks; b = n["reference"] / ticks
+        print "| user-space instructions of one steady tick | Vardigo | reference | difference |"
+        print "|---|---|---|---|"
+        printf "| all (callgrind, %d ticks each) | %.0f | %.0f | %+.0f (%+.1f%%) |\n", ticks, a, b, a - b, (a - b) * 100 / b
+      }' "$state"/callgrind.*
+  } | tee "$state/table.md"
+  exit 0
+fi
+
 windows_build Vardigo bench_driver bench_reference bench_floor vardigo_desktop_keeper
 
 state=$windows_tree/bench-run

@@ -15,7 +15,7 @@ if [ "${1:-}" != "--run" ]; then
   fuzzing=yes
 fi
 [ "${1:-}" = "--screenshots" ] && packages+=(imagemagick)
-[ "${1:-}" = "--bench" ] && packages+=(strace linux-perf)
+[ "${1:-}" = "--bench" ] && packages+=(strace linux-perf valgrind)
 
 installed() { [ "$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null)" = installed ]; }
 

@@ -1,0 +1,156 @@
+// The user-space instructions of one steady tick, counted by callgrind under
+// Wine (scripts/bench.sh with BENCH_INSTRUCTIONS): Vardigo's own tick, built
+// on the real Win32 layer as app/main.cpp builds it (only the chooser is a
+// stand-in that answers OK), beside the two lookups and compares of
+// bench/reference.cpp's tick, in one process on the same two files. Unlike
+// the CPU rows, a count does not move with the machine's load; it leaves out
+// the kernel, which both ticks spend alike (the same syscalls).
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/random.h"
+#include "platform/win32/dialogs.h"
+#include "platform/win32/file_system.h"
+#include "platform/win32/folder_watch.h"
+#include "platform/win32/form_window.h"
+#include "platform/win32/process.h"
+#include "platform/win32/random.h"
+#include "platform/win32/text.h"
+#include "platform/win32/tray.h"
+#include "ui/layout.h"
+#include "ui/program.h"
+#include "valgrind/callgrind.h"
+
+namespace {
+
+using namespace vardigo;
+
+class ChosenFile final : public platform::FileChooser {
+ public:
+  explicit ChosenFile(std::string path) : path_(std::move(path)) {}
+  platform::ChooserResult Show() override { return platform::ChooserResult::Ok; }
+  std::string FileName() const override { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// What bench/reference.cpp keeps of an entry and how its tick compares it.
+struct Entry {
+  std::wstring path;
+  bool known = false, present = false;
+  DWORD attributes = 0;
+  ULONGLONG size = 0, creationSecond = 0, writeSecond = 0;
+};
+
+ULONGLONG Seconds(const FILETIME& t) {
+  return ((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 10000000;
+}
+
+bool LookChanged(Entry& file) {
+  WIN32_FIND_DATAW found;
+  Entry now;
+  HANDLE search = FindFirstFileW(file.path.c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    FindClose(search);
+    now.present = true;
+    now.attributes = found.dwFileAttributes;
+    now.size = (static_cast<ULONGLONG>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
+    now.creationSecond = Seconds(found.ftCreationTime);
+    now.writeSecond = Seconds(found.ftLastWriteTime);
+  }
+  const bool changed =
+      file.known &&
+      (now.present != file.present || now.attributes != file.attributes || now.size != file.size ||
+       now.creationSecond != file.creationSecond || now.writeSecond != file.writeSecond);
+  file.known = true;
+  file.present = now.present;
+  file.attributes = now.attributes;
+  file.size = now.size;
+  file.creationSecond = now.creationSecond;
+  file.writeSecond = now.writeSecond;
+  return changed;
+}
+
+std::wstring MakeFixture() {
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  const std::wstring folder =
+      std::wstring(temp) + L"vardigo-ticks-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
+  CreateDirectoryW(folder.c_str(), nullptr);
+  for (const wchar_t* name : {L"Ad-aware.exe", L"reflist.sig"}) {
+    HANDLE h = CreateFileW((folder + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    WriteFile(h, "vardigo", 7, &written, nullptr);
+    CloseHandle(h);
+  }
+  return folder;
+}
+
+void RemoveFixture(const std::wstring& folder) {
+  for (const wchar_t* name : {L"Ad-aware.exe", L"reflist.sig"})
+    DeleteFileW((folder + name).c_str());
+  RemoveDirectoryW(folder.c_str());
+}
+
+}  // namespace
+
+int wmain() {
+  const wchar_t* count = _wgetenv(L"BENCH_INSTRUCTIONS");
+  const int ticks = count && _wtoi(count) > 0 ? _wtoi(count) : 50;
+  const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+  const std::wstring folder = MakeFixture();
+
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  HICON icon = LoadIconW(nullptr, IDI_APPLICATION);
+  win32::Win32MainWindow mainWindow(instance, ui::kForm1Spec, icon);
+  win32::Win32ListWindow listWindow(instance, ui::kForm2Spec, ui::form2::List, icon);
+  win32::Win32FileSystem files;
+  win32::Win32MessageBoxes boxes;
+  ChosenFile dialog(win32::Narrow(folder + L"Ad-aware.exe"));
+  win32::Win32FolderWatch folderWatch;
+  win32::Win32Tray tray;
+  platform::ClockRandom random(&win32::PerformanceTicks);
+  win32::Win32Process process;
+  ui::Program program({.files = files,
+                       .boxes = boxes,
+                       .dialog = dialog,
+                       .timer = mainWindow,
+                       .folderWatch = folderWatch,
+                       .tray = tray,
+                       .window = mainWindow,
+                       .listWindow = listWindow,
+                       .random = random,
+                       .process = process});
+  program.Start();
+  mainWindow.SetText(ui::form1::scaninterval, "1");
+  program.form1.OnClick(ui::form1::Command2);
+
+  // Each counted after three ticks of its own, so neither pays for a first time.
+  for (int i = 0; i < 3; ++i) program.Timer1.TimerFired();
+  CALLGRIND_START_INSTRUMENTATION;
+  CALLGRIND_ZERO_STATS;
+  for (int i = 0; i < ticks; ++i) program.Timer1.TimerFired();
+  CALLGRIND_DUMP_STATS_AT("vardigo");
+
+  Entry both[2];
+  both[0].path = folder + L"Ad-aware.exe";
+  both[1].path = folder + L"reflist.sig";
+  bool changed = false;
+  for (int i = 0; i < 3; ++i) changed |= LookChanged(both[0]) | LookChanged(both[1]);
+  CALLGRIND_ZERO_STATS;
+  for (int i = 0; i < ticks; ++i) changed |= LookChanged(both[0]) | LookChanged(both[1]);
+  CALLGRIND_DUMP_STATS_AT("reference");
+  CALLGRIND_STOP_INSTRUMENTATION;
+
+  RemoveFixture(folder);
+  std::printf("ticks\t%d\nchanged\t%d\n", ticks, changed ? 1 : 0);
+  std::fflush(stdout);
+  ExitProcess(0);
+}
