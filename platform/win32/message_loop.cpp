@@ -26,6 +26,10 @@ void RunMessageLoop(Win32FolderWatch& folderWatch, const Win32MainWindow& mainWi
     // which window is active is a system call that a timer message need not
     // pay for.
     const bool key = msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST;
+    // Wine gives a key to the window that had the keyboard when it was typed,
+    // which may be one hidden since (Esc on the event list with the main
+    // window in the tray): a window nobody sees takes no key.
+    if (key && !IsWindowVisible(GetAncestor(msg.hwnd, GA_ROOT))) continue;
     HWND active = key ? GetActiveWindow() : nullptr;
     if (active && (active == mainWindow.Hwnd() || active == listWindow.Hwnd()) &&
         IsDialogMessageW(active, &msg)) {

@@ -31,6 +31,20 @@ class ByKeyboard : public testing::Test {
               what + L" did not come to the front");
   }
 
+  // Tab until `control` has the keyboard, each press waited for until the
+  // keyboard moves: a key still on its way would move it past `control`
+  // after the check. Sync cannot tell: a posted message overtakes keys.
+  void TabTo(HWND control, const std::wstring& what) {
+    constexpr int kTabStops = 7;
+    for (int presses = 0; FocusOf(control) != control; ++presses) {
+      if (presses == kTabStops) Fail(L"Tab went round the window without reaching " + what);
+      const HWND had = FocusOf(control);
+      PressKey(VK_TAB);
+      WaitUntil([&] { return FocusOf(control) != had; }, kWindowWait,
+                L"Tab did not move the keyboard on towards " + what);
+    }
+  }
+
   // Wine restacks a window a moment after it was shown or activated, and
   // Vardigo raises the box again on that; only a box left below fails.
   void WaitForAbove(HWND upper, HWND lower, const std::wstring& what) {
@@ -92,10 +106,7 @@ TEST_F(Keyboard, TabWalksEveryControlInOrderAndEnterOrSpacePressTheDisclaimer) {
   for (WORD key : {WORD{VK_RETURN}, WORD{VK_SPACE}}) {
     SCOPED_TRACE(key == VK_RETURN ? "Enter" : "Space");
     HWND disclaimer = app_.Control(form1::Label2);
-    while (FocusOf(disclaimer) != disclaimer) {
-      PressKey(VK_TAB);
-      app_.Sync();
-    }
+    TabTo(disclaimer, L"the Disclaimer");
     PressKey(key);
     const Box box = app_.WaitForBox(text::kDisclaimerTitle);
     EXPECT_EQ(box.text, text::kDisclaimer);
@@ -213,6 +224,15 @@ TEST_F(Keyboard, AHiddenEventListTakesNoKey) {
   EXPECT_EQ(app_.EventLines(), std::vector<std::wstring>{text::kReference.deletion})
       << "a key pressed the hidden list's Clear";
   EXPECT_FALSE(IsVisible(app_.Main()));
+
+  // Wine hands a key to the window that had the keyboard when it was typed:
+  // Space typed as Esc was closing the list reaches the hidden Clear itself.
+  HWND clear = app_.EventsControl(form2::Command2);
+  PostMessageW(clear, WM_KEYDOWN, VK_SPACE, 1);
+  PostMessageW(clear, WM_KEYUP, VK_SPACE, 0xC0000001);
+  app_.Sync();
+  EXPECT_EQ(app_.EventLines(), std::vector<std::wstring>{text::kReference.deletion})
+      << "Space that reached the hidden list's Clear pressed it";
 }
 
 // The shell's three restoring clicks, each while an alert waits with the
