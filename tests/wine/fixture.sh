@@ -23,18 +23,48 @@ VARDIGO_WINEPREFIX=$prefix VARDIGO_WINE_STATE=$state
 export VARDIGO_WINEPREFIX VARDIGO_WINE_STATE
 log=$state/wine.log
 
+# Waits up to $2 tenths of a second for process $1 to end.
+wait_for_exit() {
+  tries=0
+  while kill -0 "$1" 2>/dev/null; do
+    tries=$((tries + 1))
+    [ $tries -le "$2" ] || return 1
+    sleep 0.1
+  done
+}
+
+# Whether process $1 is one this fixture started for STATE_DIR: a process
+# number is soon taken again on a busy machine, even by another tree's Xvfb
+# or the other prefix's, and only ours carry this state folder.
+ours() {
+  tr '\0' '\n' 2>/dev/null <"/proc/$1/environ" | grep -qxF "VARDIGO_WINE_STATE=$state"
+}
+
 stop_xvfb() {
   if [ -f "$state/xvfb.pid" ]; then
     pid=$(cat "$state/xvfb.pid")
-    # Only our own Xvfb: after a reboot the number may be another process's.
-    if grep -q Xvfb "/proc/$pid/cmdline" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
+    if ours "$pid" && grep -q Xvfb "/proc/$pid/cmdline" 2>/dev/null; then
+      kill "$pid" 2>/dev/null || true
+      wait_for_exit "$pid" 50 || kill -9 "$pid" 2>/dev/null || true
+    fi
     rm -f "$state/xvfb.pid"
   fi
-  rm -f "$state/display"
+  rm -f "$state/display" "$state/display-number"
 }
 
+# wineserver -k only signals: the prefix's processes, the keeper among them,
+# are gone once the wineserver is, and a keeper left over is ended by hand.
 stop_prefix() {
   "$wine_run" --wineserver -k </dev/null >>"$log" 2>&1 || true
+  timeout 20 "$wine_run" --wineserver -w </dev/null >>"$log" 2>&1 || true
+  if [ -f "$state/keeper.pid" ]; then
+    pid=$(cat "$state/keeper.pid")
+    if ours "$pid" && ! wait_for_exit "$pid" 50; then
+      kill -9 "$pid" 2>/dev/null || true
+      wait_for_exit "$pid" 50 || echo "the desktop keeper ($pid) outlived the prefix" >&2
+    fi
+    rm -f "$state/keeper.pid"
+  fi
 }
 
 # Wine draws caption buttons with Marlett and dialogs with Tahoma, fonts of
@@ -79,16 +109,26 @@ start)
   : >"$log"
 
   # Xvfb takes the first free display itself and writes its number to fd 3.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+  # The background shell empties the file only a moment after this one reads
+  # on, so a number left from an earlier run would pass for Xvfb's: a
+  # display that is another's by now (the other prefix's, another tree's).
+  # -noreset: by default Xvfb starts over whenever its last client leaves,
+  # and a client connecting just then loses its connection.
+  rm -f "$state/display-number"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
     3>"$state/display-number" </dev/null >"$state/xvfb.log" 2>&1 &
   echo $! >"$state/xvfb.pid"
-  if ! wait_for_line "$state/display-number" 100; then
+  number=
+  if wait_for_line "$state/display-number" 100; then number=$(cat "$state/display-number"); fi
+  case $number in
+  '' | *[!0-9]*)
     echo "Xvfb did not start" >&2
     cat "$state/xvfb.log" >&2
     stop_xvfb
     exit 1
-  fi
-  echo ":$(cat "$state/display-number")" >"$state/display"
+    ;;
+  esac
+  echo ":$number" >"$state/display"
 
   start_prefix
   # A Wine virtual desktop: windows get frames and a shell of their own, as
@@ -109,6 +149,7 @@ start)
   rm -f "$state/keeper.out"
   if [ -n "$keeper" ]; then
     "$wine_run" "$keeper" </dev/null >"$state/keeper.out" 2>>"$log" &
+    echo $! >"$state/keeper.pid"
     if ! wait_for_line "$state/keeper.out" 600; then
       echo "the Wine desktop did not come up; $log says:" >&2
       tail -n 20 "$log" >&2
