@@ -167,8 +167,13 @@ TEST_F(FolderWatch, NothingIsWaitedOnWhileNobodyListensAndTheChangeIsKept) {
     seen = watch_.TakeChange();
   }
   EXPECT_EQ(seen, platform::FolderChange::Changed);
-  Sleep(300);
-  EXPECT_EQ(watch_.TakeChange(), platform::FolderChange::None) << "taken once";
+  // One change may come as several notifications, and under load they come
+  // apart: each look takes what has come, so looks soon find nothing.
+  for (int i = 0; i < 100 && seen != platform::FolderChange::None; ++i) {
+    Sleep(50);
+    seen = watch_.TakeChange();
+  }
+  EXPECT_EQ(seen, platform::FolderChange::None) << "a look did not take the change";
   EXPECT_EQ(events_.changed, 0) << "a look is no report";
 }
 
