@@ -44,15 +44,16 @@ struct FileFields {
   FileSnapshot& base;
   bool& firstCheck;
   std::optional<std::string>& lookupError;
+  bool& baseIsNow;
 };
 
 FileFields FieldsFor(WatchedFile file, WatchState& s) {
   if (file == WatchedFile::Program) {
-    return {s.ProgramPath, s.ProgramNow,        s.ProgramNowEntry,
-            s.ProgramBase, s.FirstProgramCheck, s.ProgramLookupError};
+    return {s.ProgramPath,       s.ProgramNow,         s.ProgramNowEntry, s.ProgramBase,
+            s.FirstProgramCheck, s.ProgramLookupError, s.ProgramBaseIsNow};
   }
-  return {s.ReferencePath, s.ReferenceNow,        s.ReferenceNowEntry,
-          s.ReferenceBase, s.FirstReferenceCheck, s.ReferenceLookupError};
+  return {s.ReferencePath,       s.ReferenceNow,         s.ReferenceNowEntry, s.ReferenceBase,
+          s.FirstReferenceCheck, s.ReferenceLookupError, s.ReferenceBaseIsNow};
 }
 
 void Prepare(WatchedPath& path, platform::FileSystem& fs, std::string_view text) {
@@ -70,12 +71,12 @@ platform::Entry ReadEntry(FileFields& f, WatchState& state, platform::FileSystem
 }
 
 // Only this writes Now, so an entry equal to the one it was made from would
-// give the same keys.
-void TakeNow(FileFields& f, const platform::FileProps& data) {
-  if (f.nowEntry != data) {
-    f.now = SnapshotOf(data);
-    f.nowEntry = data;
-  }
+// give the same keys. True when Now moved.
+bool TakeNow(FileFields& f, const platform::FileProps& data) {
+  if (f.nowEntry == data) return false;
+  f.now = SnapshotOf(data);
+  f.nowEntry = data;
+  return true;
 }
 
 }  // namespace
@@ -95,11 +96,13 @@ void TakeBaseline(WatchedFile file, WatchState& state, platform::FileSystem& fs)
   // A new choice: nothing known of an earlier file says anything about this one.
   f.lookupError.reset();
   f.base = FileSnapshot{};
+  f.baseIsNow = false;
   f.firstCheck = true;
   const platform::Entry entry = ReadEntry(f, state, fs);
   if (entry.status != platform::EntryStatus::Found) return;
   TakeNow(f, entry.data);
   f.base = f.now;
+  f.baseIsNow = true;
   f.firstCheck = false;
 }
 
@@ -107,7 +110,7 @@ CheckOutcome CheckFile(WatchedFile file, WatchState& state, platform::FileSystem
                        Reporter& reporter) {
   const AlertTexts& texts = TextsFor(file);
   FileFields f = FieldsFor(file, state);
-  auto& [path, now, nowEntry, base, firstCheck, lookupError] = f;
+  auto& [path, now, nowEntry, base, firstCheck, lookupError, baseIsNow] = f;
 
   const platform::Entry entry = ReadEntry(f, state, fs);
   if (entry.status == platform::EntryStatus::Failed) {
@@ -127,11 +130,13 @@ CheckOutcome CheckFile(WatchedFile file, WatchState& state, platform::FileSystem
                                                     : CheckOutcome::Abandoned;
   }
 
-  TakeNow(f, entry.data);
+  const bool moved = TakeNow(f, entry.data);
   if (firstCheck) {
     base = now;
+    baseIsNow = true;
     return CheckOutcome::Compared;
   }
+  if (baseIsNow && !moved) return CheckOutcome::Compared;
 
   // Raise, then move that one field. An alert that cannot be shown ends the
   // check: earlier fields stay moved, the rest are found again next time.
@@ -156,6 +161,8 @@ CheckOutcome CheckFile(WatchedFile file, WatchState& state, platform::FileSystem
   rule(base.ArchiveTag != now.ArchiveTag,
        base.ArchiveTag ? texts.archiveRemoved : texts.archiveAdded,
        [&] { base.ArchiveTag = now.ArchiveTag; });
+  // Every rule that fired moved its field, so Base is Now unless one was not shown.
+  baseIsNow = shown;
   return shown ? CheckOutcome::Compared : CheckOutcome::Abandoned;
 }
 

@@ -54,6 +54,9 @@ class FileCheck : public testing::TestWithParam<WatchedFile> {
   engine::FileSnapshot& Base() {
     return GetParam() == WatchedFile::Program ? state.ProgramBase : state.ReferenceBase;
   }
+  bool& BaseIsNow() {
+    return GetParam() == WatchedFile::Program ? state.ProgramBaseIsNow : state.ReferenceBaseIsNow;
+  }
   bool& First() {
     return GetParam() == WatchedFile::Program ? state.FirstProgramCheck : state.FirstReferenceCheck;
   }
@@ -159,6 +162,12 @@ TEST_P(FileCheck, EachChangeRaisesItsOwnAlertAndMovesOnlyItsField) {
     reports = {};
     Check();
     EXPECT_TRUE(reports.attacks.empty()) << "reported once only";
+
+    // Put back as it was: an entry read before, and still a change.
+    fs.At(kProgram) = PlainFile();
+    Check();
+    EXPECT_EQ(reports.attacks.size(), 1u);
+    EXPECT_EQ(Base(), expected);
   }
 }
 
@@ -209,6 +218,7 @@ TEST_P(FileCheck, DirectoryAtThePathCountsAsPresent) {
 TEST_P(FileCheck, TextsCompareWithLetterCase) {
   Watching();
   Base().SizeKey = "1000 bytes";
+  BaseIsNow() = false;
   Check();
   EXPECT_EQ(reports.attacks, Texts({&A::size}));
 }
