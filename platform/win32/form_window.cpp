@@ -87,7 +87,8 @@ std::string TextOf(HWND control) {
 
 LayoutWindow::LayoutWindow(HINSTANCE instance, const platform::FormSpec& spec,
                            const wchar_t* className, HICON icon, HICON smallIcon)
-    : instance_(instance), spec_(spec), className_(className) {
+    : instance_(instance), spec_(spec), className_(className), next_(first_) {
+  first_ = this;
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = &LayoutWindow::Proc;
@@ -115,6 +116,12 @@ LayoutWindow::~LayoutWindow() {
   Destroy();
   if (font_) DeleteObject(font_);
   if (linkFont_) DeleteObject(linkFont_);
+  for (LayoutWindow** link = &first_; *link; link = &(*link)->next_) {
+    if (*link == this) {
+      *link = next_;
+      break;
+    }
+  }
 }
 
 platform::Refusal LayoutWindow::Create() {
@@ -124,7 +131,7 @@ platform::Refusal LayoutWindow::Create() {
   // Made empty at the origin, on the primary monitor, to learn the DPI it
   // will be drawn at before anything is sized.
   hwnd_ = CreateWindowExW(exStyle, className_, Widen(spec_.caption).c_str(), kStyle, 0, 0, 0, 0,
-                          nullptr, nullptr, instance_, this);
+                          nullptr, nullptr, instance_, nullptr);
   if (!hwnd_) return SystemMessage(GetLastError());
   dpi_ = WindowDpi(hwnd_);
   if (!CreateControls()) {
@@ -349,13 +356,15 @@ void LayoutWindow::ClearItems(int id) {
   SendMessageW(Control(id), LB_SETHORIZONTALEXTENT, 0, 0);
 }
 
+LayoutWindow* LayoutWindow::first_ = nullptr;
+
 LRESULT CALLBACK LayoutWindow::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_NCCREATE) {
-    auto* self = static_cast<LayoutWindow*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<LayoutWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (!self || !self->ready_ || self->hwnd_ != hwnd) return DefWindowProcW(hwnd, msg, wp, lp);
+  // Our own short list, not the window's user data: GetWindowLongPtrW is a
+  // trip through user32's locks on every message, the timer's included.
+  // Until CreateWindowExW has returned the handle, no object owns it.
+  LayoutWindow* self = first_;
+  while (self && self->hwnd_ != hwnd) self = self->next_;
+  if (!self || !self->ready_) return DefWindowProcW(hwnd, msg, wp, lp);
   // The window's own business, whoever handles the form.
   if (msg == WM_COMMAND && HIWORD(wp) == EN_CHANGE && LOWORD(wp) == self->readId_) {
     self->readValid_ = false;

@@ -87,6 +87,9 @@ class LayoutWindow {
   HBRUSH white_ = nullptr;
   int widestItem_ = 0;
   bool ready_ = false;
+  // Every window object alive, newest first: how Proc finds its own.
+  static LayoutWindow* first_;
+  LayoutWindow* next_;
   // The text last read of one edit, until the edit says it changed
   // (EN_CHANGE): the tick reads the interval box each time, and a read is a
   // message through user32 into the edit's own code, costly when cold.
