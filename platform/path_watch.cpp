@@ -98,9 +98,13 @@ void PathWatch::Listen(bool on) {
   listening_ = on;
 }
 
+namespace {
+// At namespace scope: a function's static would be guarded on every wait.
+const std::vector<Id> kNoIds;
+}  // namespace
+
 const std::vector<Id>& PathWatch::WaitIds() const {
-  static const std::vector<Id> kNone;
-  return listening_ ? waitIds_ : kNone;
+  return listening_ ? waitIds_ : kNoIds;
 }
 
 std::size_t PathWatch::Held() const {
