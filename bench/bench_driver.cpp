@@ -39,6 +39,9 @@ struct Subject {
 
 const Subject kVardigo{"vardigo", L"Vardigo.exe", L"VardigoMain"};
 const Subject kReference{"reference", L"bench_reference.exe", L"VardigoBenchReference"};
+// A second copy of Vardigo.exe in the reference's place: what the harness
+// makes of one program against itself.
+const Subject kSame{"reference", L"VardigoSame.exe", L"VardigoMain"};
 
 const std::wstring& kChooserTitle = e2e::text::kChooserTitle;
 constexpr int kLatencyIntervals[] = {1, 10, 30};
@@ -64,6 +67,7 @@ struct Settings {
   int renames = 2;      // times per pair the install folder is renamed away and back
   int profile = 0;      // s of CPU samples while checking at 1 s; only that, when set
   int calls = 0;        // s of Wine's relay trace while checking at 1 s; only that, when set
+  bool same = false;    // kSame for the reference, and only the rows of checking at 1 s
   std::wstring referenceArgs;  // "--timer" for the reference without notifications
   std::wstring probe;          // Linux path of the probe script
   std::wstring state;          // Linux path of the run's state folder
@@ -753,7 +757,7 @@ void Pair(const Settings& s, int pair) {
   const bool referenceFirst = pair % 2 != 0;
   Run vardigo(kVardigo, L"", s, pair);
   Launch(vardigo);
-  Run reference(kReference, s.referenceArgs, s, pair);
+  Run reference(s.same ? kSame : kReference, s.referenceArgs, s, pair);
   Launch(reference);
   Run* order[2] = {&vardigo, &reference};
   if (referenceFirst) std::swap(order[0], order[1]);
@@ -767,6 +771,10 @@ void Pair(const Settings& s, int pair) {
   }
   if (s.calls) {
     both("the calls of a tick", [&](Run& r) { Calls(r, s); });
+    return;
+  }
+  if (s.same) {
+    both("checking every second", [&](Run& r) { SteadyTicks(r, s); });
     return;
   }
   both("the first change after Start", [&](Run& r) { FirstChange(r, s); });
@@ -785,8 +793,8 @@ void Pair(const Settings& s, int pair) {
 }
 
 void Warm(const Settings& s) {
-  for (const Subject* subject : {&kVardigo, &kReference}) {
-    Run run(*subject, subject == &kReference ? s.referenceArgs : L"", s, -1);
+  for (const Subject* subject : {&kVardigo, s.same ? &kSame : &kReference}) {
+    Run run(*subject, subject == &kVardigo ? L"" : s.referenceArgs, s, -1);
     run.WaitForChooser();
     Sleep(500);
   }
@@ -809,7 +817,8 @@ int wmain() {
     s.renames = EnvInt(L"BENCH_RENAMES", s.renames);
     s.profile = EnvInt(L"BENCH_PROFILE", s.profile);
     s.calls = EnvInt(L"BENCH_CALLS", s.calls);
-    if (EnvText(L"BENCH_REFERENCE", false) == L"timer") s.referenceArgs = L"--timer";
+    s.same = EnvInt(L"BENCH_SAME", 0) != 0;
+    if (!s.same && EnvText(L"BENCH_REFERENCE", false) == L"timer") s.referenceArgs = L"--timer";
     s.probe = EnvText(L"BENCH_PROBE");
     s.state = EnvText(L"BENCH_STATE");
     // Both idle windows and the time before them fit between two ticks.

@@ -11,7 +11,9 @@
 # BENCH_INSTRUCTIONS=TICKS the instructions of a tick (callgrind).
 # BENCH_VARDIGO=path measures another Vardigo.exe (an older
 # build, say); BENCH_REFERENCE=timer runs the reference on its timer alone,
-# for a build without change notifications.
+# for a build without change notifications. BENCH_SAME=1 puts a second copy
+# of Vardigo.exe in the reference's place and runs only the rows of checking
+# every second: how far the harness alone strays from 1.00.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --bench
@@ -40,6 +42,7 @@ export BENCH_CALLS=${BENCH_CALLS:-0}
 # BENCH_INSTRUCTIONS=TICKS: instead of the table, the user-space instructions
 # of one steady tick of each, counted by callgrind over TICKS ticks.
 export BENCH_INSTRUCTIONS=${BENCH_INSTRUCTIONS:-0}
+export BENCH_SAME=${BENCH_SAME:-0}
 
 # What is measured, named before the build: others may commit meanwhile.
 if [ -n "${BENCH_VARDIGO:-}" ]; then
@@ -92,28 +95,36 @@ mkdir -p "$state/bin"
 cp "$windows_tree/bin/bench_driver.exe" "$windows_tree/bin/bench_reference.exe" \
   "$windows_tree/bin/bench_floor.exe" "$state/bin/"
 cp "${BENCH_VARDIGO:-$windows_tree/bin/Vardigo.exe}" "$state/bin/Vardigo.exe"
+reference_is="reference $BENCH_REFERENCE" reference_exe=bench_reference.exe
+# Under a name of its own: the probe finds a program by its process name.
+if [ "$BENCH_SAME" != 0 ]; then
+  reference_is="a second Vardigo.exe as the reference" reference_exe=VardigoSame.exe
+  cp "$state/bin/Vardigo.exe" "$state/bin/$reference_exe"
+fi
 wine_start bench
 echo "$VARDIGO_WINEPREFIX" >"$state/prefix"
 
-echo "bench: $BENCH_PAIRS pairs; reference $BENCH_REFERENCE" >&2
+echo "bench: $BENCH_PAIRS pairs; $reference_is" >&2
 started=$(date -u '+%Y-%m-%d %H:%M UTC')
 BENCH_PROBE=$PWD/bench/probe.sh BENCH_STATE=$state \
   "$wine_run" "$state/bin/bench_driver.exe" >"$state/driver.tsv" \
   2> >(tee "$state/driver.log" | grep --line-buffered '^bench:' >&2)
 ended=$(date -u '+%H:%M UTC')
 printf 'exe_bytes\tvardigo\t0\t%s\nexe_bytes\treference\t0\t%s\n' \
-  "$(stat -c %s "$state/bin/Vardigo.exe")" "$(stat -c %s "$state/bin/bench_reference.exe")" \
+  "$(stat -c %s "$state/bin/Vardigo.exe")" "$(stat -c %s "$state/bin/$reference_exe")" \
   >"$state/files.tsv"
 cat "$state/driver.tsv" "$state/probe.tsv" "$state/files.tsv" | tr -d '\r' >"$state/raw.tsv"
 
 {
-  echo "Run of $started to $ended ($build): $BENCH_PAIRS pairs; reference $BENCH_REFERENCE;" \
+  echo "Run of $started to $ended ($build): $BENCH_PAIRS pairs; $reference_is;" \
     "windows of $BENCH_CPU_WINDOW s at 1 s, $BENCH_IDLE_WINDOW s idle," \
     "$BENCH_BUSY_WINDOW s busy, $BENCH_BOX_WINDOW s of box."
   echo
   awk -F '\t' -v cpu="$BENCH_CPU_WINDOW" -v idle="$BENCH_IDLE_WINDOW" -v busy="$BENCH_BUSY_WINDOW" \
     -v busyTrace="$BENCH_BUSY_TRACE" -v box="$BENCH_BOX_WINDOW" -v profile="$BENCH_PROFILE" -v calls="$BENCH_CALLS" \
-    -f bench/table.awk "$state/raw.tsv"
+    -f bench/table.awk "$state/raw.tsv" |
+    # Against itself only the rows of checking at 1 s were run.
+    if [ "$BENCH_SAME" != 0 ]; then awk -F ' \\| ' '$2 != "–" && $2 != "0 of 0"'; else cat; fi
   if [ "$BENCH_CALLS" != 0 ]; then
     echo
     awk -f bench/calls.awk "$state/raw.tsv" "$state/driver.log"
