@@ -21,6 +21,9 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 # product's two files, each laid only when missing so that what the user did
 # to it stays. A prefix the user names is theirs: nothing is laid there.
 if [ -z "${VARDIGO_WINEPREFIX:-}" ]; then
+  # Named, as the tests' prefixes are: with Debian's wine64 installed the
+  # wineserver would make a new prefix 64-bit.
+  export WINEARCH=win32
   if [ ! -d "$WINEPREFIX/drive_c" ]; then
     echo "Making the Wine prefix $WINEPREFIX (once; Wine's messages go to $WINEPREFIX.log)"
     wineboot --init >"$WINEPREFIX.log" 2>&1

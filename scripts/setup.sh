@@ -63,8 +63,8 @@ fi
 
 [ $need_i386 = yes ] && dpkg --add-architecture i386
 export DEBIAN_FRONTEND=noninteractive
-# A download that fails is tried again before apt gives up.
-apt=(apt-get -q -o Acquire::Retries=3)
+# A download that fails is tried again, and another apt at work is waited for.
+apt=(apt-get -q -o Acquire::Retries=3 -o DPkg::Lock::Timeout=600)
 "${apt[@]}" update
 if [ $fuzzing = yes ] && [ -z "$runtime" ]; then
   runtime=$(clang_runtime)
