@@ -3,17 +3,9 @@
 // handler, never here.
 #include <windows.h>
 
-#include "platform/win32/dialogs.h"
+#include "app/win32_parts.h"
 #include "platform/win32/entry_points.h"
-#include "platform/win32/file_system.h"
-#include "platform/win32/folder_watch.h"
-#include "platform/win32/form_window.h"
-#include "platform/win32/icons.h"
 #include "platform/win32/message_loop.h"
-#include "platform/win32/process.h"
-#include "platform/win32/random.h"
-#include "platform/win32/tray.h"
-#include "ui/layout.h"
 #include "ui/program.h"
 
 namespace {
@@ -45,29 +37,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   const bool systemFolderOnly = LoadDllsFromSystemFolderOnly();
   StartCommonControls(systemFolderOnly);
 
-  const win32::AppIcons icons = win32::LoadAppIcons(instance, 1);
-  win32::Win32MainWindow mainWindow(instance, ui::kForm1Spec, icons.largeIcon, icons.smallIcon);
-  win32::Win32ListWindow listWindow(instance, ui::kForm2Spec, ui::form2::List, icons.largeIcon,
-                                    icons.smallIcon);
-  win32::Win32FileSystem files;
-  win32::Win32MessageBoxes boxes;
-  win32::Win32FileChooser dialog(ui::kDialogSettings, mainWindow);
-  win32::Win32FolderWatch folderWatch;
-  win32::Win32Tray tray;
-  platform::ClockRandom random(&win32::PerformanceTicks);
-  win32::Win32Process process;
-  ui::Program program({.files = files,
-                       .boxes = boxes,
-                       .dialog = dialog,
-                       .timer = mainWindow,  // the window's own timers
-                       .folderWatch = folderWatch,
-                       .tray = tray,
-                       .window = mainWindow,
-                       .listWindow = listWindow,
-                       .random = random,
-                       .process = process});
-
+  app::Win32Parts parts(instance);
+  ui::Program program(parts.Parts());
   program.Start();
-  win32::RunMessageLoop(folderWatch, mainWindow, listWindow);
+  win32::RunMessageLoop(parts.folderWatch, parts.mainWindow, parts.listWindow);
   ExitProcess(0);
 }

@@ -1,7 +1,7 @@
 // The user-space instructions of one steady tick, counted by callgrind under
 // Wine (scripts/bench.sh with BENCH_INSTRUCTIONS): Vardigo's own tick, built
-// on the real Win32 layer as app/main.cpp builds it (only the chooser is a
-// stand-in that answers OK), beside the two lookups and compares of
+// on the parts app/main.cpp builds it on (only the chooser is a stand-in that
+// answers OK), beside the two lookups and compares of
 // bench/reference.cpp's tick, in one process on the same two files. Unlike
 // the CPU rows, a count does not move with the machine's load; it leaves out
 // the kernel, which both ticks spend alike (the same syscalls).
@@ -12,15 +12,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/random.h"
-#include "platform/win32/dialogs.h"
-#include "platform/win32/file_system.h"
-#include "platform/win32/folder_watch.h"
-#include "platform/win32/form_window.h"
-#include "platform/win32/process.h"
-#include "platform/win32/random.h"
+#include "app/win32_parts.h"
 #include "platform/win32/text.h"
-#include "platform/win32/tray.h"
 #include "ui/layout.h"
 #include "ui/program.h"
 #include "valgrind/callgrind.h"
@@ -107,29 +100,11 @@ int wmain() {
   InitCommonControlsEx(&controls);
   const std::wstring folder = MakeFixture();
 
-  HINSTANCE instance = GetModuleHandleW(nullptr);
-  HICON icon = LoadIconW(nullptr, IDI_APPLICATION);
-  win32::Win32MainWindow mainWindow(instance, ui::kForm1Spec, icon);
-  win32::Win32ListWindow listWindow(instance, ui::kForm2Spec, ui::form2::List, icon);
-  win32::Win32FileSystem files;
-  win32::Win32MessageBoxes boxes;
+  app::Win32Parts parts(GetModuleHandleW(nullptr));
   ChosenFile dialog(win32::Narrow(folder + L"Ad-aware.exe"));
-  win32::Win32FolderWatch folderWatch;
-  win32::Win32Tray tray;
-  platform::ClockRandom random(&win32::PerformanceTicks);
-  win32::Win32Process process;
-  ui::Program program({.files = files,
-                       .boxes = boxes,
-                       .dialog = dialog,
-                       .timer = mainWindow,
-                       .folderWatch = folderWatch,
-                       .tray = tray,
-                       .window = mainWindow,
-                       .listWindow = listWindow,
-                       .random = random,
-                       .process = process});
+  ui::Program program(parts.Parts(&dialog));
   program.Start();
-  mainWindow.SetText(ui::form1::scaninterval, "1");
+  parts.mainWindow.SetText(ui::form1::scaninterval, "1");
   program.form1.OnClick(ui::form1::Command2);
 
   // Each counted after three ticks of its own, so neither pays for a first time.

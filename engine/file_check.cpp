@@ -44,16 +44,15 @@ struct FileFields {
   FileSnapshot& base;
   bool& firstCheck;
   std::optional<std::string>& lookupError;
-  bool& baseIsNow;
 };
 
 FileFields FieldsFor(WatchedFile file, WatchState& s) {
   if (file == WatchedFile::Program) {
-    return {s.ProgramPath,       s.ProgramNow,         s.ProgramNowEntry, s.ProgramBase,
-            s.FirstProgramCheck, s.ProgramLookupError, s.ProgramBaseIsNow};
+    return {s.ProgramPath, s.ProgramNow,        s.ProgramNowEntry,
+            s.ProgramBase, s.FirstProgramCheck, s.ProgramLookupError};
   }
-  return {s.ReferencePath,       s.ReferenceNow,         s.ReferenceNowEntry, s.ReferenceBase,
-          s.FirstReferenceCheck, s.ReferenceLookupError, s.ReferenceBaseIsNow};
+  return {s.ReferencePath, s.ReferenceNow,        s.ReferenceNowEntry,
+          s.ReferenceBase, s.FirstReferenceCheck, s.ReferenceLookupError};
 }
 
 void Prepare(WatchedPath& path, platform::FileSystem& fs, std::string_view text) {
@@ -71,12 +70,11 @@ platform::Entry ReadEntry(FileFields& f, WatchState& state, platform::FileSystem
 }
 
 // Only this writes Now, so an entry equal to the one it was made from would
-// give the same keys. True when Now moved.
-bool TakeNow(FileFields& f, const platform::FileProps& data) {
-  if (f.nowEntry == data) return false;
+// give the same keys: not formatted again, which would take from the heap.
+void TakeNow(FileFields& f, const platform::FileProps& data) {
+  if (f.nowEntry == data) return;
   f.now = SnapshotOf(data);
   f.nowEntry = data;
-  return true;
 }
 
 }  // namespace
@@ -96,13 +94,11 @@ void TakeBaseline(WatchedFile file, WatchState& state, platform::FileSystem& fs)
   // A new choice: nothing known of an earlier file says anything about this one.
   f.lookupError.reset();
   f.base = FileSnapshot{};
-  f.baseIsNow = false;
   f.firstCheck = true;
   const platform::Entry entry = ReadEntry(f, state, fs);
   if (entry.status != platform::EntryStatus::Found) return;
   TakeNow(f, entry.data);
   f.base = f.now;
-  f.baseIsNow = true;
   f.firstCheck = false;
 }
 
@@ -110,7 +106,7 @@ CheckOutcome CheckFile(WatchedFile file, WatchState& state, platform::FileSystem
                        Reporter& reporter) {
   const AlertTexts& texts = TextsFor(file);
   FileFields f = FieldsFor(file, state);
-  auto& [path, now, nowEntry, base, firstCheck, lookupError, baseIsNow] = f;
+  auto& [path, now, nowEntry, base, firstCheck, lookupError] = f;
 
   const platform::Entry entry = ReadEntry(f, state, fs);
   if (entry.status == platform::EntryStatus::Failed) {
@@ -130,13 +126,11 @@ CheckOutcome CheckFile(WatchedFile file, WatchState& state, platform::FileSystem
                                                     : CheckOutcome::Abandoned;
   }
 
-  const bool moved = TakeNow(f, entry.data);
+  TakeNow(f, entry.data);
   if (firstCheck) {
     base = now;
-    baseIsNow = true;
     return CheckOutcome::Compared;
   }
-  if (baseIsNow && !moved) return CheckOutcome::Compared;
 
   // Raise, then move that one field. An alert that cannot be shown ends the
   // check: earlier fields stay moved, the rest are found again next time.
@@ -161,8 +155,6 @@ CheckOutcome CheckFile(WatchedFile file, WatchState& state, platform::FileSystem
   rule(base.ArchiveTag != now.ArchiveTag,
        base.ArchiveTag ? texts.archiveRemoved : texts.archiveAdded,
        [&] { base.ArchiveTag = now.ArchiveTag; });
-  // Every rule that fired moved its field, so Base is Now unless one was not shown.
-  baseIsNow = shown;
   return shown ? CheckOutcome::Compared : CheckOutcome::Abandoned;
 }
 

@@ -99,7 +99,7 @@ class Waiting {
   explicit Waiting(Ticker& ticker) : ticker_(ticker) { ticker_.BeginWait(); }
   // Its end sets the timer again, and a refusal there ends the program from
   // within.
-  ~Waiting() noexcept(false) { ticker_.EndWait(); }
+  ~Waiting() { ticker_.EndWait(); }
   Waiting(const Waiting&) = delete;
   Waiting& operator=(const Waiting&) = delete;
 

@@ -45,11 +45,6 @@ struct WatchState {
   std::optional<platform::FileProps> ProgramNowEntry, ReferenceNowEntry;
   bool FirstProgramCheck = false;
   bool FirstReferenceCheck = false;
-  // Each Base equal to its Now in every key, as the last check or baseline
-  // left them: a Now that did not move then fires no rule. Whatever else
-  // writes a Base or a Now lowers it.
-  bool ProgramBaseIsNow = false;
-  bool ReferenceBaseIsNow = false;
   // The failure of the file's lookup last told, none while it answers: the
   // user hears of each failure once, and again only when it changes.
   std::optional<std::string> ProgramLookupError;

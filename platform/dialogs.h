@@ -1,7 +1,10 @@
 #pragma once
 // Modal message boxes and the file-open chooser.
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "platform/window.h"
 
 namespace vardigo::platform {
 
@@ -20,12 +23,27 @@ constexpr std::string_view BoxTitle(std::string_view title) {
   return title.empty() ? kAppTitle : title;
 }
 
+// What Windows is asked for with every box: its style and one OK button
+// (0), and three things a box would otherwise lack. Task-modal: every window
+// of ours waits. Foreground: it takes the front even from the notification
+// area. Topmost: it stays above other programs' windows.
+inline constexpr std::uint32_t kBoxTaskModal = 0x2000;       // MB_TASKMODAL
+inline constexpr std::uint32_t kBoxSetForeground = 0x10000;  // MB_SETFOREGROUND
+inline constexpr std::uint32_t kBoxTopmost = 0x40000;        // MB_TOPMOST
+constexpr std::uint32_t BoxFlags(BoxStyle style) {
+  return static_cast<std::uint32_t>(style) | kBoxTaskModal | kBoxSetForeground | kBoxTopmost;
+}
+
 class MessageBoxes {
  public:
   virtual ~MessageBoxes() = default;
   // Modal, a single OK button; returns once dismissed, false when the box
-  // could not be shown at all.
-  virtual bool Show(std::string_view text, BoxStyle style, std::string_view title = {}) = 0;
+  // could not be shown at all. Every window of ours waits meanwhile. With an
+  // `owner`, a window of ours that is shown, the box is that window's and
+  // Windows gives it the front when the box closes; without one, the window
+  // that had the front gets it back.
+  virtual bool Show(std::string_view text, BoxStyle style, std::string_view title = {},
+                    Handle owner = 0) = 0;
 };
 
 struct ChooserSettings {

@@ -83,6 +83,10 @@ class FileSystem {
   // an unchanged one.
   virtual Entry Lookup(LookupPath& path, std::uint32_t mask) = 0;
 
+  // Whether two paths name the same entry as the file system sees names:
+  // letter case aside on Windows.
+  virtual bool SamePath(std::string_view a, std::string_view b) const = 0;
+
   // A path looked up once.
   Entry Lookup(std::string_view path, std::uint32_t mask) { return Lookup(*Prepare(path), mask); }
 };

@@ -98,13 +98,9 @@ void PathWatch::Listen(bool on) {
   listening_ = on;
 }
 
-namespace {
-// At namespace scope: a function's static would be guarded on every wait.
-const std::vector<Id> kNoIds;
-}  // namespace
-
-const std::vector<Id>& PathWatch::WaitIds() const {
-  return listening_ ? waitIds_ : kNoIds;
+std::span<const Id> PathWatch::WaitIds() const {
+  if (!listening_) return {};
+  return waitIds_;
 }
 
 std::size_t PathWatch::Held() const {

@@ -6,6 +6,7 @@
 // folder names only, and after any such change, or when the folder's own
 // notification fails, the folder is watched again by its path.
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,7 +71,7 @@ class PathWatch final : public FolderWatch {
 
   // What the message loop waits on besides messages, the folder's own
   // first when it is held; none while nobody listens.
-  const std::vector<Notifications::Id>& WaitIds() const;
+  std::span<const Notifications::Id> WaitIds() const;
   // A wait on WaitIds() ended other than by a message.
   void Signalled();
 

@@ -8,6 +8,9 @@
 
 namespace vardigo::platform {
 
+// The first, 88-byte form of NOTIFYICONDATAA, which every shell accepts.
+inline constexpr std::uint32_t kTrayRecordSize = 88;
+
 struct NotifyIconData {
   std::uint32_t cbSize = 0;
   Handle hWnd = 0;

@@ -67,6 +67,7 @@ class MainWindow {
   virtual Refusal Create() = 0;  // hidden; once, before anything else
   virtual void Show() = 0;
   virtual void Hide() = 0;
+  virtual bool Visible() const = 0;
   virtual void Repaint() = 0;
   virtual WindowState State() const = 0;
   // Raises OnResize before it returns when the state changes; setting the
@@ -92,6 +93,7 @@ class ListWindow {
   // Showing does not take the front; BringToFront does, as the main window's.
   virtual void SetVisible(bool visible) = 0;
   virtual void BringToFront() = 0;
+  virtual Handle WindowHandle() const = 0;  // 0 while unloaded
   virtual void Append(std::string_view item) = 0;
   virtual void Clear() = 0;
 };

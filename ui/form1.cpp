@@ -9,8 +9,6 @@ namespace vardigo::ui {
 using platform::BoxStyle;
 
 void Form1::Load() {
-  state_.FirstProgramCheck = true;
-  state_.FirstReferenceCheck = true;
   s_.window.Show();
   s_.window.Repaint();
   FillTrayIcon(trayIcon_, s_.window);
@@ -18,7 +16,7 @@ void Form1::Load() {
 
   platform::ChooserResult result;
   {
-    engine::Waiting choosing(s_.Timer1);
+    engine::Waiting choosing(Timer1_);
     result = s_.dialog.Show();
   }
   if (result == platform::ChooserResult::Cancelled) {
@@ -32,12 +30,21 @@ void Form1::Load() {
     Box(text::kChooserError, BoxStyle::Warning);
     s_.process.End();
   }
+  // The file watched already, chosen again to go on watching: what is known
+  // of it stays, and the folder's watch kept what changed while the chooser
+  // was open, so that change is told now.
+  if (!state_.ProgramPath.text.empty() && s_.files.SamePath(program, state_.ProgramPath.text)) {
+    s_.window.SetText(form1::Location, *folder);
+    return;
+  }
+  state_.FirstProgramCheck = true;
+  state_.FirstReferenceCheck = true;
   // The chooser's file name holds until the next choice: the ticks look up
   // these, made ready once.
   engine::ChoosePaths(state_, s_.files, program);
   // Both watched files live in this folder; its changes bring the tick forward.
   // Watched before the entries are read, so nothing after the reading is lost.
-  s_.Timer1.WatchFolder(*folder);
+  Timer1_.WatchFolder(*folder);
   // The baselines belong to the choice: whatever changes after it is told,
   // before Start too.
   ReadBothFiles(Reading::Baseline);
@@ -53,7 +60,7 @@ void Form1::OnClick(int control) {
       Box(text::kDisclaimer, BoxStyle::Plain, text::kDisclaimerTitle);
       break;
     case form1::Command3:
-      Require(s_.form2.Show(), text::kListRefused);
+      Require(form2_.Show(), text::kListRefused);
       break;
     case form1::Command1:
       s_.window.SetState(platform::WindowState::Minimized);
@@ -69,9 +76,9 @@ void Form1::OnClick(int control) {
 void Form1::OnCloseBox() { End(); }
 
 void Form1::End() {
-  s_.Timer1.SetEnabled(false);
+  Timer1_.SetEnabled(false);
   RemoveIcon();
-  s_.form2.Unload();
+  form2_.Unload();
   s_.process.End();
 }
 
@@ -86,14 +93,15 @@ void Form1::OnTimerRefused(std::string_view message) { Fail(text::kTimerRefused,
 // left to find a dead icon.
 void Form1::OnEndSession() { OnCloseBox(); }
 
-bool Form1::Box(std::string_view text, BoxStyle style, std::string_view title) {
-  engine::Waiting waiting(s_.Timer1);
-  return s_.boxes.Show(text, style, title);
+bool Form1::Box(std::string_view text, BoxStyle style, std::string_view title,
+                platform::Handle owner) {
+  engine::Waiting waiting(Timer1_);
+  return s_.boxes.Show(text, style, title, owner);
 }
 
 bool Form1::Report(std::string_view text, std::string_view title) {
   if (!Box(text, BoxStyle::Error, title)) return false;
-  Require(s_.form2.Append(text), text::kListRefused);
+  Require(form2_.Append(text), text::kListRefused);
   return true;
 }
 

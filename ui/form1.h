@@ -7,33 +7,17 @@
 #include "engine/file_check.h"
 #include "engine/ticker.h"
 #include "engine/watch.h"
-#include "platform/dialogs.h"
-#include "platform/file_system.h"
-#include "platform/process.h"
-#include "platform/random.h"
 #include "platform/tray.h"
-#include "platform/window.h"
 #include "ui/form2.h"
+#include "ui/platform_parts.h"
 
 namespace vardigo::ui {
 
-struct Form1Services {
-  platform::FileSystem& files;
-  platform::MessageBoxes& boxes;
-  platform::FileChooser& dialog;
-  engine::Ticker& Timer1;
-  platform::Tray& tray;
-  platform::MainWindow& window;
-  Form2& form2;
-  platform::Random& random;
-  platform::Process& process;
-};
-
 class Form1 : public platform::FormEvents, public engine::TickTarget, public engine::Reporter {
  public:
-  Form1(const Form1Services& services, engine::WatchState& state,
-        platform::NotifyIconData& trayIcon)
-      : s_(services), state_(state), trayIcon_(trayIcon) {}
+  Form1(const PlatformParts& platform, engine::Ticker& Timer1, Form2& form2,
+        engine::WatchState& state, platform::NotifyIconData& trayIcon)
+      : s_(platform), Timer1_(Timer1), form2_(form2), state_(state), trayIcon_(trayIcon) {}
 
   // Runs at start-up and on every "Change Location".
   void Load();
@@ -74,9 +58,12 @@ class Form1 : public platform::FormEvents, public engine::TickTarget, public eng
   bool Report(std::string_view text, std::string_view title);
   // Every box goes through here: while it waits no tick runs and nothing
   // wakes the program.
-  bool Box(std::string_view text, platform::BoxStyle style, std::string_view title = {});
+  bool Box(std::string_view text, platform::BoxStyle style, std::string_view title = {},
+           platform::Handle owner = 0);
 
-  Form1Services s_;
+  PlatformParts s_;
+  engine::Ticker& Timer1_;
+  Form2& form2_;
   engine::WatchState& state_;
   platform::NotifyIconData& trayIcon_;
   bool iconShown_ = false;

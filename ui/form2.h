@@ -16,6 +16,8 @@ class Form2 : public platform::FormEvents {
   platform::Refusal Append(std::string_view text);
   platform::Refusal Show();
   void Unload();
+  // For a box that opens over the list; 0 while it is unloaded.
+  platform::Handle WindowHandle() const { return window_.WindowHandle(); }
 
   void OnClick(int control) override;
   void OnCloseBox() override;

@@ -7,8 +7,7 @@ namespace vardigo::ui {
 Program::Program(const PlatformParts& p)
     : Timer1(p.timer, p.folderWatch),
       form2(p.listWindow),
-      form1({p.files, p.boxes, p.dialog, Timer1, p.tray, p.window, form2, p.random, p.process},
-            state, trayIcon),
+      form1(p, Timer1, form2, state, trayIcon),
       window_(p.window) {
   p.window.SetEvents(&form1);
   p.listWindow.SetEvents(&form2);

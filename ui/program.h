@@ -4,30 +4,12 @@
 // app/main.cpp, the fake's in the unit tests).
 #include "engine/ticker.h"
 #include "engine/watch.h"
-#include "platform/dialogs.h"
-#include "platform/file_system.h"
-#include "platform/process.h"
-#include "platform/random.h"
-#include "platform/tick_events.h"
 #include "platform/tray.h"
-#include "platform/window.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
+#include "ui/platform_parts.h"
 
 namespace vardigo::ui {
-
-struct PlatformParts {
-  platform::FileSystem& files;
-  platform::MessageBoxes& boxes;
-  platform::FileChooser& dialog;
-  platform::TimerBackend& timer;
-  platform::FolderWatch& folderWatch;
-  platform::Tray& tray;
-  platform::MainWindow& window;
-  platform::ListWindow& listWindow;
-  platform::Random& random;
-  platform::Process& process;
-};
 
 class Program {
  public:

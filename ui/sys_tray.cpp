@@ -16,7 +16,7 @@ long Draw(platform::Random& random, long limit) {
 }  // namespace
 
 void FillTrayIcon(platform::NotifyIconData& icon, const platform::MainWindow& window) {
-  icon.cbSize = 88;
+  icon.cbSize = platform::kTrayRecordSize;
   icon.hWnd = window.WindowHandle();
   icon.uID = 1;
   icon.uFlags = 7;  // NIF_MESSAGE | NIF_ICON | NIF_TIP

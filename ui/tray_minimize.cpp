@@ -34,9 +34,11 @@ void Form1::OnResize() {
 
 void Form1::OnPointerMove(double xTwips, double twipsPerPixel) {
   const std::int32_t code = RoundHalfEven(twipsPerPixel > 0 ? xTwips / twipsPerPixel : xTwips);
-  if (code == kLeftButtonUp || code == kLeftButtonDoubleClick || code == kRightButtonUp) {
-    RestoreFromTray();
-  }
+  if (code != kLeftButtonUp && code != kLeftButtonDoubleClick && code != kRightButtonUp) return;
+  // The same x from the pointer crossing the window itself: a window on the
+  // desktop already keeps the keyboard, its place and its stacking.
+  if (s_.window.Visible() && s_.window.State() == platform::WindowState::Normal) return;
+  RestoreFromTray();
 }
 
 void Form1::RestoreFromTray() {

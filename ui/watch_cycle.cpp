@@ -26,7 +26,7 @@ bool Form1::ParseInterval() {
 
 void Form1::ApplyPeriod() {
   if (const auto period = engine::PeriodFor(state_.ScanInterval)) {
-    s_.Timer1.SetPeriod(*period);
+    Timer1_.SetPeriod(*period);
   }
 }
 
@@ -38,12 +38,12 @@ void Form1::StartStop() {
     // found again by the next tick.
     state_.FilesDeleted = false;
     ApplyPeriod();
-    s_.Timer1.SetEnabled(true);
+    Timer1_.SetEnabled(true);
     s_.window.SetText(form1::Command2, text::kStop);
   } else if (caption == text::kStop) {
-    s_.Timer1.SetEnabled(false);
+    Timer1_.SetEnabled(false);
     s_.window.SetText(form1::Command2, text::kStart);
-    Require(s_.form2.Show(), text::kListRefused);
+    Require(form2_.Show(), text::kListRefused);
   }
 }
 
@@ -74,20 +74,23 @@ void Form1::ReadFile(engine::WatchedFile file, const std::string& path, Reading 
     engine::TakeBaseline(file, state_, s_.files);
     return;
   }
-  // A file whose lookup failed keeps its baseline pending, or the first
-  // reading after the failure would be taken for a change of everything.
-  if (engine::CheckFile(file, state_, s_.files, *this) != engine::CheckOutcome::Failed) {
+  // Only a reading is a baseline: a file missing or unreadable keeps its
+  // baseline pending, or its first reading would be taken for a change of
+  // everything, measured against nothing.
+  if (engine::CheckFile(file, state_, s_.files, *this) == engine::CheckOutcome::Compared) {
     (file == engine::WatchedFile::Program ? state_.FirstProgramCheck
                                           : state_.FirstReferenceCheck) = false;
   }
 }
 
 void Form1::StopSequence() {
-  s_.Timer1.SetEnabled(false);
+  Timer1_.SetEnabled(false);
   RestoreFromTray();
   s_.window.SetText(form1::Command2, text::kStart);
-  Require(s_.form2.Show(), text::kListRefused);
-  Box(text::kStopped, BoxStyle::Information, text::kStoppedTitle);
+  Require(form2_.Show(), text::kListRefused);
+  // The event list's own box: when it is answered Windows gives the list the
+  // front, whatever the desktop would raise.
+  Box(text::kStopped, BoxStyle::Information, text::kStoppedTitle, form2_.WindowHandle());
 }
 
 }  // namespace vardigo::ui

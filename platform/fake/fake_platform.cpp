@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 namespace vardigo::fake {
 
@@ -52,15 +54,24 @@ platform::Entry FakeFileSystem::Lookup(platform::LookupPath& prepared, std::uint
   return entry;
 }
 
-bool FakeBoxes::Show(std::string_view text, platform::BoxStyle style, std::string_view title) {
+bool FakeFileSystem::SamePath(std::string_view a, std::string_view b) const {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+bool FakeBoxes::Show(std::string_view text, platform::BoxStyle style, std::string_view title,
+                     platform::Handle owner) {
   if (!failOn.empty() && text == failOn) {
     journal_.Add("box failed " + std::string(text));
     return false;
   }
-  Box box{std::string(text), style, std::string(platform::BoxTitle(title))};
+  Box box{std::string(text), style, std::string(platform::BoxTitle(title)), owner};
   journal_.Add(std::string("box ") + StyleName(style) + " [" + box.title + "] " + box.text);
   shown.push_back(box);
   if (whileOpen) whileOpen(box);
+  if (owner == kMainWindowHandle) front_.window = "window";
+  if (owner == kListWindowHandle) front_.window = "list";
   return true;
 }
 
@@ -344,7 +355,9 @@ double FakeRandom::Next() {
 
 void FakeProcess::End() {
   journal_.Add("process.end");
-  throw ProcessEnded{};
+  if (onEnd) onEnd();
+  std::fputs("the program ended where the test did not expect it to\n", stderr);
+  std::abort();
 }
 
 }  // namespace vardigo::fake

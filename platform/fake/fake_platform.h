@@ -41,6 +41,8 @@ class FakeFileSystem : public platform::FileSystem {
   using platform::FileSystem::Lookup;
   std::unique_ptr<platform::LookupPath> Prepare(std::string_view path) override;
   platform::Entry Lookup(platform::LookupPath& path, std::uint32_t mask) override;
+  // As Windows compares names: letter case aside (ASCII is all the tests use).
+  bool SamePath(std::string_view a, std::string_view b) const override;
 
   int lookups = 0;
   std::vector<std::string> prepared;  // every path Prepare was given, in order
@@ -50,16 +52,30 @@ class FakeFileSystem : public platform::FileSystem {
   std::map<std::string, std::string, std::less<>> failing_;
 };
 
+// Which of our windows was last brought to the front: the keys go to it
+// while it is shown, and to none of ours while it is hidden.
+struct Front {
+  std::string window;  // "window", "list" or empty
+};
+
+// The handles the fake windows hand out.
+inline constexpr platform::Handle kMainWindowHandle = 0x1234;
+inline constexpr platform::Handle kListWindowHandle = 0x2345;
+
 struct Box {
   std::string text;
   platform::BoxStyle style;
   std::string title;  // as shown: the application title when none was given
+  platform::Handle owner = 0;
 };
 
+// As on Windows, a box with an owner gives that window the front when it
+// closes; one without leaves the front where it was.
 class FakeBoxes : public platform::MessageBoxes {
  public:
-  explicit FakeBoxes(Journal& journal) : journal_(journal) {}
-  bool Show(std::string_view text, platform::BoxStyle style, std::string_view title) override;
+  FakeBoxes(Journal& journal, Front& front) : journal_(journal), front_(front) {}
+  bool Show(std::string_view text, platform::BoxStyle style, std::string_view title,
+            platform::Handle owner) override;
 
   std::vector<Box> shown;
   // Runs while the box is open, before it is dismissed.
@@ -69,6 +85,7 @@ class FakeBoxes : public platform::MessageBoxes {
 
  private:
   Journal& journal_;
+  Front& front_;
 };
 
 // Set up with the program's design-time settings, as the Win32 chooser is;
@@ -208,12 +225,6 @@ class FakeTray : public platform::Tray {
   Journal& journal_;
 };
 
-// Which of our windows was last brought to the front: the keys go to it
-// while it is shown, and to none of ours while it is hidden.
-struct Front {
-  std::string window;  // "window", "list" or empty
-};
-
 class FakeMainWindow : public platform::MainWindow {
  public:
   // `names` gives each control id the name the journal writes for it.
@@ -228,11 +239,12 @@ class FakeMainWindow : public platform::MainWindow {
 
   void Show() override;
   void Hide() override;
+  bool Visible() const override { return visible; }
   void Repaint() override { journal_.Add("window.repaint"); }
   platform::WindowState State() const override { return state_; }
   void SetState(platform::WindowState state) override;
   void BringToFront() override;
-  platform::Handle WindowHandle() const override { return 0x1234; }
+  platform::Handle WindowHandle() const override { return kMainWindowHandle; }
   platform::Handle IconHandle() const override { return 0x5678; }
   std::string Text(int control) const override { return texts_.at(control); }
   void SetText(int control, std::string_view text) override;
@@ -258,6 +270,7 @@ class FakeListWindow : public platform::ListWindow {
   void Unload() override;
   void SetVisible(bool visible) override;
   void BringToFront() override;
+  platform::Handle WindowHandle() const override { return loaded ? kListWindowHandle : 0; }
   void Append(std::string_view item) override;
   void Clear() override;
 
@@ -286,13 +299,15 @@ class FakeRandom : public platform::Random {
   int walk_ = 0;
 };
 
-// Thrown by FakeProcess::End so a test sees that nothing ran afterwards.
-struct ProcessEnded {};
-
+// Ends as ExitProcess does: nothing runs afterwards, no destructor either.
+// `onEnd` tells the test what the program left, then leaves the process
+// (tests/unit/ending.h); without it the end is a fault of the test.
 class FakeProcess : public platform::Process {
  public:
   explicit FakeProcess(Journal& journal) : journal_(journal) {}
   [[noreturn]] void End() override;
+
+  std::function<void()> onEnd;
 
  private:
   Journal& journal_;

@@ -4,68 +4,17 @@
 
 #include <vector>
 
+#include "platform/win32/front.h"
 #include "platform/win32/text.h"
 
 namespace vardigo::win32 {
 
-namespace {
-
-// The dialog that waits is the one the others' modal loops left enabled.
-BOOL CALLBACK FindWaitingDialog(HWND window, LPARAM found) {
-  wchar_t cls[16] = {};
-  GetClassNameW(window, cls, 16);
-  if (lstrcmpW(cls, L"#32770") != 0 || !IsWindowVisible(window) || !IsWindowEnabled(window)) {
-    return TRUE;
-  }
-  *reinterpret_cast<HWND*>(found) = window;
-  return FALSE;
-}
-
-}  // namespace
-
-namespace {
-
-bool TakesTheFront(HWND window) {
-  return window && IsWindowVisible(window) && IsWindowEnabled(window) && !IsIconic(window);
-}
-
-// A box without an owner hands the front to nobody when it closes; Windows
-// and Wine differ. Ours gives it back to the window of ours that had it when
-// the box opened, so the keys go on where they were; when that one is gone
-// or hidden, to the topmost of ours that can take it, a box that still waits
-// included.
-void GiveTheFrontBack(HWND before) {
-  const DWORD thread = GetCurrentThreadId();
-  HWND next = TakesTheFront(before) ? before : nullptr;
-  for (HWND w = GetTopWindow(nullptr); w && !next; w = GetWindow(w, GW_HWNDNEXT)) {
-    if (GetWindowThreadProcessId(w, nullptr) == thread && TakesTheFront(w)) next = w;
-  }
-  if (!next) return;
-  SetForegroundWindow(next);
-  SetWindowPos(next, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-}
-
-}  // namespace
-
-void BringWaitingDialogForward() {
-  HWND dialog = nullptr;
-  EnumThreadWindows(GetCurrentThreadId(), &FindWaitingDialog, reinterpret_cast<LPARAM>(&dialog));
-  if (!dialog) return;
-  SetWindowPos(dialog, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-  SetForegroundWindow(dialog);
-}
-
 bool Win32MessageBoxes::Show(std::string_view text, platform::BoxStyle style,
-                             std::string_view title) {
+                             std::string_view title, platform::Handle owner) {
   const std::wstring caption = Widen(platform::BoxTitle(title));
-  // No owner and task-modal: every window of ours waits, and the box comes to
-  // the front even while the main window sits hidden in the notification area.
-  const UINT flags =
-      static_cast<UINT>(style) | MB_OK | MB_TASKMODAL | MB_SETFOREGROUND | MB_TOPMOST;
-  HWND before = GetActiveWindow();
-  const bool shown = MessageBoxW(nullptr, Widen(text).c_str(), caption.c_str(), flags) != 0;
-  GiveTheFrontBack(before);
-  return shown;
+  const BoxInFront front(reinterpret_cast<HWND>(owner));
+  return MessageBoxW(reinterpret_cast<HWND>(owner), Widen(text).c_str(), caption.c_str(),
+                     platform::BoxFlags(style)) != 0;
 }
 
 namespace {

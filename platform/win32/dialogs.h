@@ -8,15 +8,10 @@
 
 namespace vardigo::win32 {
 
-// The modal dialog of this thread that waits now (a box, or the chooser), if
-// any, brought to the front with the keyboard. Windows keeps an owned window
-// above its owner, but our boxes have no owner, and MB_TOPMOST does nothing
-// under Wine.
-void BringWaitingDialogForward();
-
 class Win32MessageBoxes final : public platform::MessageBoxes {
  public:
-  bool Show(std::string_view text, platform::BoxStyle style, std::string_view title) override;
+  bool Show(std::string_view text, platform::BoxStyle style, std::string_view title,
+            platform::Handle owner) override;
 };
 
 class Win32FileChooser final : public platform::FileChooser {

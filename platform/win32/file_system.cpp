@@ -15,30 +15,17 @@ bool NothingThere(DWORD error) {
          error == ERROR_NO_MORE_FILES;
 }
 
-// A time as the entry read last held it, and its calendar fields. It starts
-// as the zero file time, whose fields are UtcTime's defaults.
-struct ConvertedTime {
-  FILETIME raw{};
-  platform::UtcTime utc;
-
-  // UTC in and out; a time it cannot convert reads as all zeros. Converted
-  // only when it differs from the one before.
-  const platform::UtcTime& From(const FILETIME& time) {
-    if (time.dwLowDateTime != raw.dwLowDateTime || time.dwHighDateTime != raw.dwHighDateTime) {
-      SYSTEMTIME st{};
-      FileTimeToSystemTime(&time, &st);
-      raw = time;
-      utc = {st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond};
-    }
-    return utc;
-  }
-};
+// UTC in and out; a time it cannot convert reads as all zeros.
+platform::UtcTime UtcOf(const FILETIME& time) {
+  SYSTEMTIME st{};
+  FileTimeToSystemTime(&time, &st);
+  return {st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond};
+}
 
 class Win32LookupPath final : public platform::LookupPath {
  public:
   explicit Win32LookupPath(std::string_view path) : wide(SystemPath(path)) {}
   const std::wstring wide;  // empty: no path, which no search can take
-  ConvertedTime created, lastWritten;
 };
 
 platform::Entry Failed(DWORD error) {
@@ -49,6 +36,13 @@ platform::Entry Failed(DWORD error) {
 }
 
 }  // namespace
+
+bool Win32FileSystem::SamePath(std::string_view a, std::string_view b) const {
+  const std::wstring wideA = Widen(a);
+  const std::wstring wideB = Widen(b);
+  return CompareStringOrdinal(wideA.c_str(), static_cast<int>(wideA.size()), wideB.c_str(),
+                              static_cast<int>(wideB.size()), TRUE) == CSTR_EQUAL;
+}
 
 std::unique_ptr<platform::LookupPath> Win32FileSystem::Prepare(std::string_view path) {
   return std::make_unique<Win32LookupPath>(path);
@@ -70,8 +64,8 @@ platform::Entry Win32FileSystem::Lookup(platform::LookupPath& prepared, std::uin
       entry.data.size =
           (static_cast<std::uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
       entry.data.attributes = found.dwFileAttributes;
-      entry.data.created = path.created.From(found.ftCreationTime);
-      entry.data.lastWritten = path.lastWritten.From(found.ftLastWriteTime);
+      entry.data.created = UtcOf(found.ftCreationTime);
+      entry.data.lastWritten = UtcOf(found.ftLastWriteTime);
       break;
     }
   } while (FindNextFileW(search, &found));

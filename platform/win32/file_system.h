@@ -11,6 +11,8 @@ class Win32FileSystem final : public platform::FileSystem {
   using platform::FileSystem::Lookup;
   std::unique_ptr<platform::LookupPath> Prepare(std::string_view path) override;
   platform::Entry Lookup(platform::LookupPath& path, std::uint32_t mask) override;
+  // As NTFS compares names: letter case aside, by Windows' own case table.
+  bool SamePath(std::string_view a, std::string_view b) const override;
 };
 
 }  // namespace vardigo::win32

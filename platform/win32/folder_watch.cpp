@@ -18,11 +18,7 @@ platform::Notifications::Id Win32Notifications::Open(std::string_view folder, Sc
   const DWORD filter = scope == Scope::Folder ? kChanges : FILE_NOTIFY_CHANGE_DIR_NAME;
   HANDLE handle = FindFirstChangeNotificationW(SystemPath(folder).c_str(),
                                                scope == Scope::NamesBelow, filter);
-  if (handle == INVALID_HANDLE_VALUE) {
-    lastError_ = GetLastError();
-    return nullptr;
-  }
-  return handle;
+  return handle == INVALID_HANDLE_VALUE ? nullptr : handle;
 }
 
 void Win32Notifications::Close(Id id) { FindCloseChangeNotification(id); }
@@ -41,11 +37,5 @@ std::size_t Win32Notifications::FirstFired(const Id* ids, std::size_t count) {
 }
 
 bool Win32Notifications::Rearm(Id id) { return FindNextChangeNotification(id) != FALSE; }
-
-bool Win32FolderWatch::Watch(std::string_view folder) {
-  const bool held = path_.Watch(folder);
-  refusal_ = held ? 0 : notifications_.LastError();
-  return held;
-}
 
 }  // namespace vardigo::win32

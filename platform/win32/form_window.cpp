@@ -4,57 +4,21 @@
 
 #include <algorithm>
 
-#include "platform/win32/dialogs.h"
-#include "platform/win32/entry_points.h"
+#include "platform/win32/dpi.h"
+#include "platform/win32/link.h"
 #include "platform/win32/text.h"
+#include "platform/win32/timers.h"
 
 namespace vardigo::win32 {
 
 namespace {
 
-constexpr UINT_PTR kTimerId = 1;
-constexpr UINT_PTR kSettleTimerId = 2;
-// Posted to ourselves: bring the dialog that waits back to the front once the
-// show or raise under way is over.
-constexpr UINT kRaiseWaitingDialog = WM_APP + 1;
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 
 // Broadcast by a new shell; registered once for the process.
 UINT TaskbarCreatedMessage() {
   static const UINT message = RegisterWindowMessageW(L"TaskbarCreated");
   return message;
-}
-
-int ScreenDpi() {
-  HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
-  ReleaseDC(nullptr, screen);
-  return dpi > 0 ? dpi : 96;
-}
-
-// Without the per-window DPI calls every window has the screen's DPI.
-int WindowDpi(HWND hwnd) {
-  const auto dpiForWindow = GetDpiForWindowEntry();
-  const UINT dpi = dpiForWindow ? dpiForWindow(hwnd) : 0;
-  return dpi > 0 ? static_cast<int>(dpi) : ScreenDpi();
-}
-
-// The window rectangle around a client area, with the frame drawn at `dpi`.
-RECT FrameAround(int width, int height, DWORD exStyle, int dpi) {
-  const auto adjustForDpi = AdjustWindowRectExForDpiEntry();
-  RECT frame{0, 0, width, height};
-  if (adjustForDpi && adjustForDpi(&frame, kStyle, FALSE, exStyle, static_cast<UINT>(dpi))) {
-    return frame;
-  }
-  frame = {0, 0, width, height};
-  AdjustWindowRectEx(&frame, kStyle, FALSE, exStyle);
-  return frame;
-}
-
-HFONT MakeFont(int dpi, bool underline) {
-  return CreateFontW(-MulDiv(8, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, underline ? TRUE : FALSE,
-                     FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                     CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"MS Shell Dlg 2");
 }
 
 const platform::ControlSpec* FindControl(const platform::FormSpec& spec, int id) {
@@ -64,22 +28,11 @@ const platform::ControlSpec* FindControl(const platform::FormSpec& spec, int id)
   return nullptr;
 }
 
-// A short text takes one call, no heap up to 15 characters, and no
-// conversion when it is plain ASCII.
 std::string TextOf(HWND control) {
-  wchar_t wide[32];
-  const int got = GetWindowTextW(control, wide, 32);
-  if (got < 31) {
-    const auto n = static_cast<std::size_t>(got);
-    char ascii[32];
-    std::size_t i = 0;
-    for (; i < n && wide[i] < 0x80; ++i) ascii[i] = static_cast<char>(wide[i]);
-    return i == n ? std::string(ascii, n) : Narrow(std::wstring_view(wide, n));
-  }
   const int length = GetWindowTextLengthW(control);
   std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  GetWindowTextW(control, text.data(), length + 1);
-  text.resize(static_cast<std::size_t>(length));
+  const int got = GetWindowTextW(control, text.data(), length + 1);
+  text.resize(static_cast<std::size_t>(std::max(got, 0)));
   return Narrow(text);
 }
 
@@ -87,8 +40,7 @@ std::string TextOf(HWND control) {
 
 LayoutWindow::LayoutWindow(HINSTANCE instance, const platform::FormSpec& spec,
                            const wchar_t* className, HICON icon, HICON smallIcon)
-    : instance_(instance), spec_(spec), className_(className), next_(first_) {
-  first_ = this;
+    : instance_(instance), spec_(spec), className_(className) {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = &LayoutWindow::Proc;
@@ -116,38 +68,38 @@ LayoutWindow::~LayoutWindow() {
   Destroy();
   if (font_) DeleteObject(font_);
   if (linkFont_) DeleteObject(linkFont_);
-  for (LayoutWindow** link = &first_; *link; link = &(*link)->next_) {
-    if (*link == this) {
-      *link = next_;
-      break;
-    }
-  }
 }
 
 platform::Refusal LayoutWindow::Create() {
   if (hwnd_) return {};
   if (classRefused_) return SystemMessage(classRefused_);
   const DWORD exStyle = spec_.toolWindow ? WS_EX_TOOLWINDOW : WS_EX_APPWINDOW;
+  // Cleared, so a refusal is told with its own reason, or none, never an
+  // earlier call's.
+  SetLastError(ERROR_SUCCESS);
   // Made empty at the origin, on the primary monitor, to learn the DPI it
   // will be drawn at before anything is sized.
   hwnd_ = CreateWindowExW(exStyle, className_, Widen(spec_.caption).c_str(), kStyle, 0, 0, 0, 0,
-                          nullptr, nullptr, instance_, nullptr);
-  if (!hwnd_) return SystemMessage(GetLastError());
+                          nullptr, nullptr, instance_, this);
+  if (!hwnd_) return RefusalText(GetLastError());
   dpi_ = WindowDpi(hwnd_);
+  SetLastError(ERROR_SUCCESS);
   if (!CreateControls()) {
     const DWORD error = GetLastError();
     Destroy();
-    return SystemMessage(error);
+    return RefusalText(error);
   }
-  lastFocus_ = nullptr;
+  HWND first = nullptr;
   for (const auto& [id, control] : controls_) {
     if (GetWindowLongW(control, GWL_STYLE) & WS_TABSTOP) {
-      lastFocus_ = control;
+      first = control;
       break;
     }
   }
+  front_.Attach(hwnd_, first);
 
-  const RECT frame = FrameAround(Px(spec_.clientWidth), Px(spec_.clientHeight), exStyle, dpi_);
+  const RECT frame =
+      FrameAround(Px(spec_.clientWidth), Px(spec_.clientHeight), kStyle, exStyle, dpi_);
   const int width = frame.right - frame.left;
   const int height = frame.bottom - frame.top;
   RECT work;
@@ -169,29 +121,13 @@ HWND LayoutWindow::Control(int id) const {
 
 void LayoutWindow::Show(int how) {
   ShowWindow(hwnd_, how);
-  if (frontWanted_) BringToFront();
-}
-
-void LayoutWindow::BringToFront() {
-  if (!hwnd_) return;
-  frontWanted_ = !IsWindowVisible(hwnd_);
-  if (frontWanted_) return;
-  SetForegroundWindow(hwnd_);
-  // While a modal dialog of ours waits, the front is the dialog's (WM_ACTIVATE).
-  if (!IsWindowEnabled(hwnd_)) return;
-  // Made sure of here: Wine may leave the window active below another of ours.
-  SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-  if (GetActiveWindow() != hwnd_) SetActiveWindow(hwnd_);
-  SetFocus(lastFocus_ ? lastFocus_ : hwnd_);
+  front_.Shown();
 }
 
 void LayoutWindow::Destroy() {
   if (!hwnd_) return;
   controls_.clear();
-  readValid_ = false;
-  lastFocus_ = nullptr;
-  frontWanted_ = false;
-  raisePosted_ = false;
+  front_.Detach();
   ready_ = false;
   HWND hwnd = hwnd_;
   hwnd_ = nullptr;
@@ -207,9 +143,8 @@ bool LayoutWindow::CreateControls() {
     switch (c.kind) {
       case platform::ControlKind::Label:
         if (c.link) {
-          // A button drawn as the link: Tab reaches it, Space and Enter press it.
           cls = L"BUTTON";
-          style |= WS_TABSTOP | BS_OWNERDRAW;
+          style |= kLinkStyle;
         } else {
           // A plain label never wraps: see LayOutControls.
           style |= SS_LEFT | SS_LEFTNOWORDWRAP;
@@ -321,21 +256,9 @@ int LayoutWindow::TextWidth(const std::wstring& text) const {
   return size.cx + 2;
 }
 
-std::string LayoutWindow::Text(int id) const {
-  if (readValid_ && readId_ == id) return readText_;
-  std::string text = TextOf(Control(id));
-  // Only an edit says when its text changes.
-  const auto* control = FindControl(spec_, id);
-  if (ready_ && control && control->kind == platform::ControlKind::TextBox) {
-    readId_ = id;
-    readText_ = text;
-    readValid_ = true;
-  }
-  return text;
-}
+std::string LayoutWindow::Text(int id) const { return TextOf(Control(id)); }
 
 void LayoutWindow::SetText(int id, std::string_view text) {
-  if (id == readId_) readValid_ = false;
   SetWindowTextW(Control(id), Widen(text).c_str());
 }
 
@@ -356,23 +279,21 @@ void LayoutWindow::ClearItems(int id) {
   SendMessageW(Control(id), LB_SETHORIZONTALEXTENT, 0, 0);
 }
 
-LayoutWindow* LayoutWindow::first_ = nullptr;
-
 LRESULT CALLBACK LayoutWindow::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  // Our own short list, not the window's user data: GetWindowLongPtrW is a
-  // trip through user32's locks on every message, the timer's included.
-  // Until CreateWindowExW has returned the handle, no object owns it.
-  LayoutWindow* self = first_;
-  while (self && self->hwnd_ != hwnd) self = self->next_;
-  if (!self || !self->ready_) return DefWindowProcW(hwnd, msg, wp, lp);
-  // The window's own business, whoever handles the form.
-  if (msg == WM_COMMAND && HIWORD(wp) == EN_CHANGE && LOWORD(wp) == self->readId_) {
-    self->readValid_ = false;
+  if (msg == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lp);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
   }
+  auto* self = reinterpret_cast<LayoutWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  // Until Create has laid it out, and once Destroy has begun, the window is
+  // Windows' alone.
+  if (!self || !self->ready_) return DefWindowProcW(hwnd, msg, wp, lp);
   if (msg == WM_DPICHANGED) {
     self->OnDpiChanged(LOWORD(wp), *reinterpret_cast<const RECT*>(lp));
     return 0;
   }
+  if (LRESULT result; self->front_.OnMessage(msg, wp, lp, result)) return result;
+  if (msg == WM_TIMER && self->timers_ && self->timers_->Fired(wp)) return 0;
   if (!self->events_) return DefWindowProcW(hwnd, msg, wp, lp);
   return self->OnMessage(msg, wp, lp);
 }
@@ -396,34 +317,11 @@ LRESULT LayoutWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
       const auto* control = FindControl(spec_, static_cast<int>(item->CtlID));
       if (!control || !control->link) break;
-      DrawLink(*item, *control);
+      DrawLink(*item, Widen(control->text), linkFont_, white_);
       return TRUE;
     }
-    case WM_ACTIVATE:
-      if (LOWORD(wp) == WA_INACTIVE) {
-        HWND focus = GetFocus();
-        if (focus && IsChild(hwnd_, focus)) lastFocus_ = focus;
-      } else if (!IsWindowEnabled(hwnd_)) {
-        RaiseWaitingDialog();  // a modal dialog of ours waits: it keeps the front
-      } else if (!HIWORD(wp)) {
-        SetFocus(lastFocus_ ? lastFocus_ : hwnd_);
-      }
-      return 0;
-    case WM_SETFOCUS:
-      if (lastFocus_) SetFocus(lastFocus_);
-      return 0;
-    case WM_WINDOWPOSCHANGED: {
-      const auto* pos = reinterpret_cast<const WINDOWPOS*>(lp);
-      if (!IsWindowEnabled(hwnd_) && (pos->flags & SWP_SHOWWINDOW || !(pos->flags & SWP_NOZORDER))) {
-        RaiseWaitingDialog();
-      }
-      break;
-    }
-    case kRaiseWaitingDialog:
-      raisePosted_ = false;
-      BringWaitingDialogForward();
-      return 0;
     case WM_ENDSESSION:
+      // FALSE: another program cancelled the logoff, and watching goes on.
       if (wp) events_->OnEndSession();
       return 0;
     case WM_CLOSE:
@@ -437,15 +335,6 @@ LRESULT LayoutWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       events_->OnPointerMove(GET_X_LPARAM(lp) * twipsPerPixel, twipsPerPixel);
       return 0;
     }
-    case WM_TIMER:
-      if (!tickEvents_) break;
-      if (wp == kTimerId) {
-        tickEvents_->TimerFired();
-      } else if (wp == kSettleTimerId) {
-        KillTimer(hwnd_, kSettleTimerId);  // it fires once
-        tickEvents_->SettleElapsed();
-      }
-      return 0;
     case WM_CTLCOLORSTATIC: {
       HDC dc = reinterpret_cast<HDC>(wp);
       const auto* control = FindControl(spec_, GetDlgCtrlID(reinterpret_cast<HWND>(lp)));
@@ -464,7 +353,7 @@ LRESULT LayoutWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SETCURSOR: {
       const auto* control = FindControl(spec_, GetDlgCtrlID(reinterpret_cast<HWND>(wp)));
       if (control && control->link) {
-        SetCursor(LoadCursorW(nullptr, IDC_HAND));
+        SetLinkCursor();
         return TRUE;
       }
       break;
@@ -485,35 +374,6 @@ bool LayoutWindow::Pressable(HWND control) const {
   return spec && (spec->kind == platform::ControlKind::Button || spec->link);
 }
 
-// As the label was laid out: blue, underlined, centred on white; the focus
-// rectangle only while the keyboard is in use.
-void LayoutWindow::DrawLink(const DRAWITEMSTRUCT& item, const platform::ControlSpec& control) {
-  HDC dc = item.hDC;
-  RECT rect = item.rcItem;
-  FillRect(dc, &rect, white_);
-  const std::wstring text = Widen(control.text);
-  HGDIOBJ old = SelectObject(dc, linkFont_);
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, RGB(0, 0, 255));
-  constexpr UINT kFormat = DT_CENTER | DT_TOP | DT_WORDBREAK | DT_NOPREFIX;
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, kFormat);
-  if ((item.itemState & ODS_FOCUS) && !(item.itemState & ODS_NOFOCUSRECT)) {
-    RECT bounds = item.rcItem;
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds, kFormat | DT_CALCRECT);
-    const int shift = ((item.rcItem.right - item.rcItem.left) - (bounds.right - bounds.left)) / 2;
-    OffsetRect(&bounds, shift, 0);
-    IntersectRect(&bounds, &bounds, &item.rcItem);
-    SetTextColor(dc, RGB(0, 0, 0));
-    DrawFocusRect(dc, &bounds);
-  }
-  SelectObject(dc, old);
-}
-
-void LayoutWindow::RaiseWaitingDialog() {
-  if (raisePosted_) return;
-  raisePosted_ = PostMessageW(hwnd_, kRaiseWaitingDialog, 0, 0) != FALSE;
-}
-
 Win32MainWindow::Win32MainWindow(HINSTANCE instance, const platform::FormSpec& spec, HICON icon,
                                  HICON smallIcon)
     : window_(instance, spec, L"VardigoMain", icon, smallIcon),
@@ -522,6 +382,8 @@ Win32MainWindow::Win32MainWindow(HINSTANCE instance, const platform::FormSpec& s
 void Win32MainWindow::Show() { window_.Show(SW_SHOW); }
 
 void Win32MainWindow::Hide() { ShowWindow(Hwnd(), SW_HIDE); }
+
+bool Win32MainWindow::Visible() const { return IsWindowVisible(Hwnd()) != FALSE; }
 
 void Win32MainWindow::Repaint() {
   RedrawWindow(Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -539,8 +401,6 @@ void Win32MainWindow::SetState(platform::WindowState state) {
   }
 }
 
-void Win32MainWindow::BringToFront() { window_.BringToFront(); }
-
 platform::Handle Win32MainWindow::WindowHandle() const {
   return reinterpret_cast<platform::Handle>(Hwnd());
 }
@@ -548,29 +408,6 @@ platform::Handle Win32MainWindow::WindowHandle() const {
 platform::Handle Win32MainWindow::IconHandle() const {
   return reinterpret_cast<platform::Handle>(smallIcon_);
 }
-
-namespace {
-
-platform::Refusal SetWindowTimer(HWND hwnd, UINT_PTR id, std::uint32_t ms) {
-  if (SetTimer(hwnd, id, ms, nullptr)) return {};
-  return SystemMessage(GetLastError());
-}
-
-}  // namespace
-
-platform::Refusal Win32MainWindow::Arm(std::uint32_t periodMs) {
-  return SetWindowTimer(Hwnd(), kTimerId, periodMs);
-}
-
-void Win32MainWindow::Disarm() { KillTimer(Hwnd(), kTimerId); }
-
-platform::Refusal Win32MainWindow::ArmSettle(std::uint32_t ms) {
-  return SetWindowTimer(Hwnd(), kSettleTimerId, ms);
-}
-
-void Win32MainWindow::DisarmSettle() { KillTimer(Hwnd(), kSettleTimerId); }
-
-std::int64_t Win32MainWindow::NowMs() { return static_cast<std::int64_t>(GetTickCount64()); }
 
 Win32ListWindow::Win32ListWindow(HINSTANCE instance, const platform::FormSpec& spec, int listId,
                                  HICON icon, HICON smallIcon)
@@ -583,6 +420,10 @@ void Win32ListWindow::SetVisible(bool visible) {
   } else {
     ShowWindow(Hwnd(), SW_HIDE);
   }
+}
+
+platform::Handle Win32ListWindow::WindowHandle() const {
+  return reinterpret_cast<platform::Handle>(Hwnd());
 }
 
 }  // namespace vardigo::win32

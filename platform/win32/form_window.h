@@ -1,16 +1,20 @@
 #pragma once
-// A top-level window built from a FormSpec. It only draws and translates:
-// each message it cares about becomes one call on the form's FormEvents.
+// A top-level window built from a FormSpec: it creates the window and its
+// controls, lays them out at the window's DPI, and translates each message
+// it cares about into one call on the form's FormEvents. Who has the front
+// is front.h's, the timers timers.h's.
 #include <windows.h>
 
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/tick_events.h"
+#include "platform/win32/front.h"
 #include "platform/window.h"
 
 namespace vardigo::win32 {
+
+class Win32Timers;
 
 class LayoutWindow {
  public:
@@ -23,8 +27,8 @@ class LayoutWindow {
 
   // The form's handlers, built after the window object they drive.
   void SetEvents(platform::FormEvents* events) { events_ = events; }
-  // Where the window's timers go.
-  void SetTickEvents(platform::TickEvents* events) { tickEvents_ = events; }
+  // Where the window's WM_TIMER goes.
+  void SetTimers(Win32Timers* timers) { timers_ = timers; }
   // Hidden, centred on the screen, controls as laid out at its DPI; nothing
   // is left of it when Windows refuses any part.
   platform::Refusal Create();
@@ -33,12 +37,9 @@ class LayoutWindow {
   // Shown with ShowWindow's `how`; a window asked to the front while hidden
   // comes to the front now.
   void Show(int how);
-  // Active, on top, with the keyboard in the control that had it last (at
-  // first the first one). A hidden window takes no key: it is only marked,
-  // and comes to the front when it is shown.
-  void BringToFront();
-  // From our own list: GetDlgItem walks the children, which under Wine is a
-  // server round trip on every call, and the tick reads a control each time.
+  void BringToFront() { front_.BringToFront(); }
+  // From our own list: GetDlgItem asks the server for the children under
+  // Wine, and the tick reads the interval box each time.
   HWND Control(int id) const;
   std::string Text(int id) const;
   void SetText(int id, std::string_view text);
@@ -62,23 +63,17 @@ class LayoutWindow {
   int TextWidth(const std::wstring& text) const;
   // A button or the link of this window: what Enter presses when it has the focus.
   bool Pressable(HWND control) const;
-  void DrawLink(const DRAWITEMSTRUCT& item, const platform::ControlSpec& control);
-  // While a modal dialog of ours waits, our windows are disabled; one of them
-  // shown, raised or activated hands the front back to the dialog.
-  void RaiseWaitingDialog();
   int ItemWidth(const std::wstring& text) const { return TextWidth(text) + Px(90); }
   int Px(int twips) const { return MulDiv(twips, dpi_, 1440); }
 
   HINSTANCE instance_;
   const platform::FormSpec& spec_;
   platform::FormEvents* events_ = nullptr;
-  platform::TickEvents* tickEvents_ = nullptr;
+  Win32Timers* timers_ = nullptr;
   const wchar_t* className_;
   DWORD classRefused_ = 0;  // why the class could not be registered
   HWND hwnd_ = nullptr;
-  HWND lastFocus_ = nullptr;  // given back when the window is active again
-  bool frontWanted_ = false;
-  bool raisePosted_ = false;
+  Front front_;
   std::vector<std::pair<int, HWND>> controls_;  // id and window, as created
   int dpi_ = 96;
   int fontDpi_ = 0;  // the DPI font_ and linkFont_ were made for
@@ -87,45 +82,31 @@ class LayoutWindow {
   HBRUSH white_ = nullptr;
   int widestItem_ = 0;
   bool ready_ = false;
-  // Every window object alive, newest first: how Proc finds its own.
-  static LayoutWindow* first_;
-  LayoutWindow* next_;
-  // The text last read of one edit, until the edit says it changed
-  // (EN_CHANGE): the tick reads the interval box each time, and a read is a
-  // message through user32 into the edit's own code, costly when cold.
-  mutable int readId_ = 0;
-  mutable std::string readText_;
-  mutable bool readValid_ = false;
 };
 
 // The main window: created once, lives as long as the process.
-class Win32MainWindow final : public platform::MainWindow, public platform::TimerBackend {
+class Win32MainWindow final : public platform::MainWindow {
  public:
   Win32MainWindow(HINSTANCE instance, const platform::FormSpec& spec, HICON icon,
                   HICON smallIcon = nullptr);
   void SetEvents(platform::FormEvents* events) override { window_.SetEvents(events); }
-  void SetTickEvents(platform::TickEvents* events) override { window_.SetTickEvents(events); }
+  void SetTimers(Win32Timers* timers) { window_.SetTimers(timers); }
   platform::Refusal Create() override { return window_.Create(); }
   HWND Hwnd() const { return window_.Handle(); }
 
   void Show() override;
   void Hide() override;
+  bool Visible() const override;
   void Repaint() override;
   platform::WindowState State() const override;
   void SetState(platform::WindowState state) override;
-  void BringToFront() override;
+  void BringToFront() override { window_.BringToFront(); }
   platform::Handle WindowHandle() const override;
   // The small icon: the notification area draws at the small size, and a
   // large icon scaled down there loses its outline.
   platform::Handle IconHandle() const override;
   std::string Text(int control) const override { return window_.Text(control); }
   void SetText(int control, std::string_view text) override { window_.SetText(control, text); }
-
-  platform::Refusal Arm(std::uint32_t periodMs) override;
-  void Disarm() override;
-  platform::Refusal ArmSettle(std::uint32_t ms) override;
-  void DisarmSettle() override;
-  std::int64_t NowMs() override;
 
  private:
   LayoutWindow window_;
@@ -144,6 +125,7 @@ class Win32ListWindow final : public platform::ListWindow {
   void Unload() override { window_.Destroy(); }
   void SetVisible(bool visible) override;
   void BringToFront() override { window_.BringToFront(); }
+  platform::Handle WindowHandle() const override;
   void Append(std::string_view item) override { window_.AppendItem(listId_, item); }
   void Clear() override { window_.ClearItems(listId_); }
 

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/long_path.h"
+
 namespace vardigo::win32 {
 
 std::wstring Widen(std::string_view utf8) {
@@ -24,10 +26,12 @@ std::string Narrow(std::wstring_view wide) {
 }
 
 std::wstring SystemPath(std::string_view path) {
-  std::wstring wide = Widen(path);
-  if (wide.size() < MAX_PATH || wide.rfind(L"\\\\?\\", 0) == 0) return wide;
-  if (wide.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + wide.substr(2);
-  return L"\\\\?\\" + wide;
+  static_assert(platform::kMaxPath == MAX_PATH);
+  return Widen(platform::LookupForm(path));
+}
+
+std::string RefusalText(unsigned long error) {
+  return error == ERROR_SUCCESS ? std::string("Windows gave no reason.") : SystemMessage(error);
 }
 
 std::string SystemMessage(unsigned long error) {

@@ -7,9 +7,7 @@ namespace vardigo::win32 {
 
 std::wstring Widen(std::string_view utf8);
 std::string Narrow(std::wstring_view wide);
-// A path as the wide file calls take it: past MAX_PATH the plain form is
-// refused and the \\?\ form is not. Only long paths take it, since it also
-// turns off the normalisation short ones get.
+// A path as the wide file calls take it (platform::LookupForm).
 std::wstring SystemPath(std::string_view path);
 // Windows' own text for an error code, without its trailing blanks and line
 // breaks ("Access is denied."). A window, control or timer Windows will not
@@ -19,5 +17,9 @@ std::wstring SystemPath(std::string_view path);
 // waits in the taskbar), FindClose (nothing is left to do) and
 // FileTimeToSystemTime (a FILETIME the lookup returned always converts).
 std::string SystemMessage(unsigned long error);
+// Why Windows would not make a window, a control or a timer: its own words
+// for `error`, which was cleared before asking; where it gave no reason (a
+// hook that vetoes a window gives none), that it gave none.
+std::string RefusalText(unsigned long error);
 
 }  // namespace vardigo::win32

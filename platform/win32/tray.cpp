@@ -9,7 +9,7 @@ namespace vardigo::win32 {
 
 namespace {
 
-// The first, 88-byte form of NOTIFYICONDATAA, which every shell accepts.
+// NOTIFYICONDATAA as the portable record gives it.
 struct TrayRecord {
   DWORD cbSize;
   HWND hWnd;
@@ -20,13 +20,14 @@ struct TrayRecord {
   CHAR szTip[64];
 };
 static_assert(sizeof(TrayRecord) == NOTIFYICONDATAA_V1_SIZE);
-static_assert(sizeof(TrayRecord) == 88, "the tray record is the 32-bit, 88-byte form");
+static_assert(sizeof(TrayRecord) == platform::kTrayRecordSize,
+              "the tray record is the 32-bit, 88-byte form");
 
 }  // namespace
 
 bool Win32Tray::Notify(platform::TrayMessage message, const platform::NotifyIconData& data) {
   TrayRecord record{};
-  record.cbSize = sizeof record;
+  record.cbSize = data.cbSize;
   record.hWnd = reinterpret_cast<HWND>(data.hWnd);
   record.uID = data.uID;
   record.uFlags = data.uFlags;

@@ -54,9 +54,6 @@ class FileCheck : public testing::TestWithParam<WatchedFile> {
   engine::FileSnapshot& Base() {
     return GetParam() == WatchedFile::Program ? state.ProgramBase : state.ReferenceBase;
   }
-  bool& BaseIsNow() {
-    return GetParam() == WatchedFile::Program ? state.ProgramBaseIsNow : state.ReferenceBaseIsNow;
-  }
   bool& First() {
     return GetParam() == WatchedFile::Program ? state.FirstProgramCheck : state.FirstReferenceCheck;
   }
@@ -218,7 +215,6 @@ TEST_P(FileCheck, DirectoryAtThePathCountsAsPresent) {
 TEST_P(FileCheck, TextsCompareWithLetterCase) {
   Watching();
   Base().SizeKey = "1000 bytes";
-  BaseIsNow() = false;
   Check();
   EXPECT_EQ(reports.attacks, Texts({&A::size}));
 }

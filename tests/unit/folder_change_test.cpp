@@ -194,6 +194,41 @@ TEST_F(FolderChange, ChangeLocationWatchesTheNewFolderOnly) {
   EXPECT_EQ(rig.BoxTexts(), Lines{std::string(kProgramTexts.size)});
 }
 
+// The same file chosen again, to go on watching: nothing known of it is
+// forgotten, and the folder's watch kept the change made while the chooser
+// was open, so it is told at once, by the notification, not the timer.
+TEST_F(FolderChange, ChoosingTheSameFileAgainTellsAChangeMadeWhileTheChooserWasOpen) {
+  rig.files.Fail(kProgram, "Access is denied.");
+  rig.Change();
+  ASSERT_EQ(rig.boxes.shown.size(), 1u);  // the failure, told once
+  rig.boxes.shown.clear();
+  rig.files.lookups = 0;
+  rig.dialog.whileOpen = [&] {
+    rig.files.At(kReference).size = 2000;
+    rig.folderWatch.Change(kFolder);
+  };
+  rig.dialog.Answer(ChooserResult::Ok, "c:\\aw\\AD-AWARE.EXE");  // letter case aside
+  rig.Click(ui::form1::Command4);
+  EXPECT_EQ(rig.files.lookups, 0) << "no baseline taken again";
+  EXPECT_EQ(rig.window.Text(ui::form1::Location), "c:\\aw\\") << "as chosen";
+  rig.RunLoop();
+  EXPECT_EQ(rig.BoxTexts(), Lines{std::string(kReferenceTexts.size)})
+      << "the change told, the failure not again";
+}
+
+// Stopped meanwhile, the change waits for the first check after Start.
+TEST_F(FolderChange, ChoosingTheSameFileAgainWhileStoppedKeepsTheBaselines) {
+  rig.Click(ui::form1::Command2);
+  rig.dialog.whileOpen = [&] { rig.files.At(kProgram).attributes |= platform::attr::kReadOnly; };
+  rig.dialog.Answer(ChooserResult::Ok, kProgram);
+  rig.Click(ui::form1::Command4);
+  rig.RunLoop();
+  EXPECT_TRUE(rig.boxes.shown.empty());
+  rig.Click(ui::form1::Command2);
+  ASSERT_TRUE(rig.Tick());
+  EXPECT_EQ(rig.BoxTexts(), Lines{std::string(kProgramTexts.readOnlyAdded)});
+}
+
 TEST(FolderChangeRefused, TheTimerAloneStillChecksAndAsksAgainEachTick) {
   Rig rig;
   rig.PutBothFiles();

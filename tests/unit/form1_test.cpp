@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "ending.h"
 #include "engine/file_check.h"
 #include "engine/snapshot.h"
 #include "rig.h"
@@ -16,6 +17,7 @@ using platform::ChooserResult;
 using test::kProgram;
 using test::kReference;
 using test::Rig;
+using test::RunToTheEnd;
 using Lines = std::vector<std::string>;
 
 // The program's own texts; tests/unit/texts_test.cpp pins each one as a literal.
@@ -76,14 +78,17 @@ TEST_P(LoadEnding, ShowsItsBoxThenEndsAtOnce) {
   const Ending& e = GetParam();
   Rig rig;
   rig.dialog.Answer(e.result, e.fileName);
-  EXPECT_THROW(rig.form1.Load(), fake::ProcessEnded);
-  ASSERT_EQ(rig.boxes.shown.size(), 1u);
-  EXPECT_EQ(rig.boxes.shown[0].text, e.box);
-  EXPECT_EQ(rig.boxes.shown[0].style, BoxStyle::Warning);
-  EXPECT_EQ(rig.boxes.shown[0].title, platform::kAppTitle);
-  EXPECT_EQ(rig.journal.lines.back(), "process.end");
-  EXPECT_TRUE(rig.tray.calls.empty()) << "no icon left behind";
-  EXPECT_EQ(rig.window.Text(ui::form1::Location), "");
+  const test::Ended ended = RunToTheEnd(rig, [](Rig& r) { r.form1.Load(); });
+  ASSERT_TRUE(ended.ended);
+  ASSERT_EQ(ended.boxes.size(), 1u);
+  EXPECT_EQ(ended.boxes[0].text, e.box);
+  EXPECT_EQ(ended.boxes[0].style, BoxStyle::Warning);
+  EXPECT_EQ(ended.boxes[0].title, platform::kAppTitle);
+  EXPECT_EQ(ended.journal.back(), "process.end");
+  EXPECT_TRUE(ended.trayCalls.empty()) << "no icon left behind";
+  for (const std::string& line : ended.journal) {
+    EXPECT_NE(line.rfind("text Location", 0), 0u) << "the folder was shown: " << line;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -116,8 +121,9 @@ TEST(Handlers, CloseRemovesTheIconUnloadsTheListAndEnds) {
   rig.LoadWith();
   rig.form2.Append("x");
   rig.journal.lines.clear();
-  EXPECT_THROW(rig.form1.OnCloseBox(), fake::ProcessEnded);
-  EXPECT_EQ(rig.journal.lines, (Lines{"tray.delete", "list.unload", "process.end"}));
+  const test::Ended ended = RunToTheEnd(rig, [](Rig& r) { r.form1.OnCloseBox(); });
+  EXPECT_TRUE(ended.ended);
+  EXPECT_EQ(ended.journal, (Lines{"tray.delete", "list.unload", "process.end"}));
 }
 
 // Logging off ends the program the way its close box does, from the desktop
@@ -131,12 +137,14 @@ TEST(Handlers, EndOfSessionRemovesTheIconUnloadsTheListAndEnds) {
     if (inTray) rig.Click(ui::form1::Command1);
     ASSERT_EQ(rig.tray.iconPresent, inTray);
     rig.journal.lines.clear();
-    EXPECT_THROW(rig.form1.OnEndSession(), fake::ProcessEnded);
-    EXPECT_EQ(rig.journal.lines, (Lines{"tray.delete", "list.unload", "process.end"}));
-    EXPECT_FALSE(rig.tray.iconPresent);
-    ASSERT_FALSE(rig.tray.calls.empty());
-    EXPECT_EQ(rig.tray.calls.back().second.hWnd, rig.window.WindowHandle());
-    EXPECT_EQ(rig.tray.calls.back().second.uID, 1u);
+    const test::Ended ended = RunToTheEnd(rig, [](Rig& r) { r.form1.OnEndSession(); });
+    EXPECT_TRUE(ended.ended);
+    EXPECT_EQ(ended.journal, (Lines{"tray.delete", "list.unload", "process.end"}));
+    EXPECT_FALSE(ended.iconPresent);
+    ASSERT_FALSE(ended.trayCalls.empty());
+    EXPECT_EQ(ended.trayCalls.back().message, platform::TrayMessage::Delete);
+    EXPECT_EQ(ended.trayCalls.back().hWnd, rig.window.WindowHandle());
+    EXPECT_EQ(ended.trayCalls.back().uID, 1u);
   }
 }
 
@@ -158,7 +166,10 @@ TEST(Handlers, ChangeLocationRestartsTheLoadSequenceAndLeavesTheTickerAlone) {
 
   // Cancelling a later choice ends the program as at start-up.
   rig.dialog.Answer(ChooserResult::Cancelled);
-  EXPECT_THROW(rig.Click(ui::form1::Command4), fake::ProcessEnded);
+  const test::Ended ended = RunToTheEnd(rig, [](Rig& r) { r.Click(ui::form1::Command4); });
+  EXPECT_TRUE(ended.ended);
+  ASSERT_FALSE(ended.boxes.empty());
+  EXPECT_EQ(ended.boxes.back().text, text::kCancelled);
 }
 
 // ---- Start and stop ------------------------------------------------------
@@ -545,18 +556,44 @@ TEST(BaselineAtTheChoiceFailed, ANewChoiceForgetsTheOldFilesBaselineAndFailure) 
                                    S(kReferenceTexts.cannotCheck) + "Access is denied."}))
       << "the new file's failure is its own";
 
-  // Missing at a new choice: told by the first check, and once back it is
-  // compared with nothing, not with the file chosen before.
-  rig.files.Remove("D:\\New\\Ad-aware.exe");
-  rig.files.Restore("D:\\New\\reflist.sig");
-  rig.files.Put("D:\\New\\reflist.sig", test::PlainFile());
-  rig.dialog.Answer(ChooserResult::Ok, "D:\\New\\Ad-aware.exe");
+  // Missing at a new choice: told by the first check, not compared with the
+  // file chosen before.
+  rig.files.Put("E:\\Other\\reflist.sig", test::PlainFile());
+  rig.dialog.Answer(ChooserResult::Ok, "E:\\Other\\Ad-aware.exe");
   rig.Click(ui::form1::Command4);
   EXPECT_TRUE(rig.state.FirstProgramCheck);
   EXPECT_EQ(rig.state.ProgramBase, engine::FileSnapshot{});
   rig.boxes.shown.clear();
   ASSERT_TRUE(rig.Tick());
   EXPECT_EQ(rig.BoxTexts(), (Lines{S(kProgramTexts.deletion), S(text::kStopped)}));
+}
+
+// A file never read has no baseline to compare with: missing at the choice,
+// its first reading, whenever it comes, is the baseline and tells nothing.
+TEST(BaselineAtTheChoiceMissing, TheFirstReadingAfterAStopIsTheBaseline) {
+  Rig rig;
+  rig.files.Put(kProgram, test::PlainFile());
+  rig.LoadWith();
+  EXPECT_TRUE(rig.state.FirstReferenceCheck);
+  rig.window.SetText(ui::form1::scaninterval, "1");
+  rig.Click(ui::form1::Command2);
+  ASSERT_TRUE(rig.Tick());
+  ASSERT_EQ(rig.BoxTexts(), (Lines{S(kReferenceTexts.deletion), S(text::kStopped)}));
+  EXPECT_TRUE(rig.state.FirstReferenceCheck) << "nothing was read";
+
+  // Made now, read-only and archived: no box, and the next change is told.
+  platform::FileProps made = test::PlainFile();
+  made.attributes |= platform::attr::kReadOnly;
+  rig.files.Put(kReference, made);
+  rig.boxes.shown.clear();
+  rig.Click(ui::form1::Command2);
+  ASSERT_TRUE(rig.Tick());
+  EXPECT_EQ(rig.BoxTexts(), Lines{});
+  EXPECT_FALSE(rig.state.FirstReferenceCheck);
+  EXPECT_EQ(rig.state.ReferenceBase, engine::SnapshotOf(made));
+  rig.files.At(kReference).size = 7;
+  ASSERT_TRUE(rig.Tick());
+  EXPECT_EQ(rig.BoxTexts(), Lines{S(kReferenceTexts.size)});
 }
 
 TEST_F(Ticking, StopThenStartResumesAgainstTheStoredBaselines) {
@@ -573,7 +610,8 @@ constexpr const char* kWhy = "Not enough memory resources are available to proce
 
 struct Refused {
   const char* name;
-  void (*run)(Rig&);  // makes the fake refuse, then acts
+  void (*before)(Rig&);  // the program as the user left it
+  void (*run)(Rig&);     // makes the fake refuse, then acts
   std::string_view what;
 };
 
@@ -584,40 +622,39 @@ void StartChecking(Rig& rig) {
   ASSERT_TRUE(rig.Tick());  // the baselines
 }
 
+void Nothing(Rig&) {}
+
 // Where the program would run blind or vanish, it says why in one box and
 // ends as by its close box: no icon left behind, nothing armed.
 TEST(Refused, AWindowOrTimerWindowsWillNotMakeIsToldThenTheProgramEnds) {
   const Refused cases[] = {
-      {"main window",
+      {"main window", Nothing,
        [](Rig& rig) {
          rig.window.refuse = kWhy;
          rig.LoadWith();
        },
        text::kWindowRefused},
-      {"event list, by its button",
+      {"event list, by its button", [](Rig& rig) { rig.LoadWith(); },
        [](Rig& rig) {
-         rig.LoadWith();
          rig.listWindow.refuse = kWhy;
          rig.Click(ui::form1::Command3);
        },
        text::kListRefused},
-      {"event list, for an alert",
+      {"event list, for an alert", StartChecking,
        [](Rig& rig) {
-         StartChecking(rig);
          rig.listWindow.refuse = kWhy;
          rig.files.At(kProgram).size = 1;
          rig.Tick();
        },
        text::kListRefused},
-      {"timer, at Start",
+      {"timer, at Start", Nothing,
        [](Rig& rig) {
          rig.timer.refuse = kWhy;
          StartChecking(rig);
        },
        text::kTimerRefused},
-      {"timer, set again after a box",
+      {"timer, set again after a box", StartChecking,
        [](Rig& rig) {
-         StartChecking(rig);
          rig.timer.refuse = kWhy;
          rig.Click(ui::form1::Label2);
        },
@@ -627,6 +664,8 @@ TEST(Refused, AWindowOrTimerWindowsWillNotMakeIsToldThenTheProgramEnds) {
          StartChecking(rig);
          rig.Click(ui::form1::Command1);
          ASSERT_TRUE(rig.tray.iconPresent);
+       },
+       [](Rig& rig) {
          rig.timer.refuseSettle = kWhy;
          rig.Change();
        },
@@ -636,17 +675,19 @@ TEST(Refused, AWindowOrTimerWindowsWillNotMakeIsToldThenTheProgramEnds) {
     SCOPED_TRACE(c.name);
     Rig rig;
     rig.PutBothFiles();
-    EXPECT_THROW(c.run(rig), fake::ProcessEnded);
-    ASSERT_FALSE(rig.boxes.shown.empty());
+    c.before(rig);
+    const test::Ended ended = RunToTheEnd(rig, c.run);
+    ASSERT_TRUE(ended.ended);
+    ASSERT_FALSE(ended.boxes.empty());
     const std::string told = S(c.what) + kWhy;
-    EXPECT_EQ(std::count(rig.journal.lines.begin(), rig.journal.lines.end(),
+    EXPECT_EQ(std::count(ended.journal.begin(), ended.journal.end(),
                          BoxLine("error", platform::kAppTitle, told)),
               1);
-    EXPECT_EQ(rig.boxes.shown.back().text, told);
-    EXPECT_EQ(rig.journal.lines.back(), "process.end");
-    EXPECT_FALSE(rig.tray.iconPresent);
-    EXPECT_FALSE(rig.timer.armed);
-    EXPECT_FALSE(rig.timer.settleArmed);
+    EXPECT_EQ(ended.boxes.back().text, told);
+    EXPECT_EQ(ended.journal.back(), "process.end");
+    EXPECT_FALSE(ended.iconPresent);
+    EXPECT_FALSE(ended.timerArmed);
+    EXPECT_FALSE(ended.settleArmed);
   }
 }
 
@@ -654,8 +695,9 @@ TEST(Refused, AWindowOrTimerWindowsWillNotMakeIsToldThenTheProgramEnds) {
 TEST(Refused, TheMainWindowRefusedEndsBeforeTheChooser) {
   Rig rig;
   rig.window.refuse = kWhy;
-  EXPECT_THROW(rig.LoadWith(), fake::ProcessEnded);
-  EXPECT_EQ(rig.journal.lines,
+  const test::Ended ended = RunToTheEnd(rig, [](Rig& r) { r.LoadWith(); });
+  EXPECT_TRUE(ended.ended);
+  EXPECT_EQ(ended.journal,
             (Lines{BoxLine("error", platform::kAppTitle, S(text::kWindowRefused) + kWhy),
                    "tray.delete", "process.end"}));
 }

@@ -40,12 +40,12 @@ inline std::string TipText(const platform::NotifyIconData& icon) {
 struct Rig {
   fake::Journal journal;
   fake::FakeFileSystem files;
-  fake::FakeBoxes boxes{journal};
+  fake::Front front;
+  fake::FakeBoxes boxes{journal, front};
   fake::FakeChooser dialog{journal, ui::kDialogSettings};
   fake::FakeTimer timer{journal};
   fake::FakeFolderWatch folderWatch;
   fake::FakeTray tray{journal};
-  fake::Front front;
   fake::FakeMainWindow window{journal, front, ui::kForm1Spec, Form1Names()};
   fake::FakeListWindow listWindow{journal, front};
   fake::FakeRandom random;

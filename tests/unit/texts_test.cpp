@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ending.h"
 #include "engine/file_check.h"
 #include "rig.h"
 
@@ -110,12 +111,18 @@ TEST(Texts, EveryAlertOfBothFiles) {
 struct BoxCase {
   const char* name;
   std::function<void(Rig&)> run;
+  bool ends;  // the box is the program's last
   const char* text;
   BoxStyle style;
   const char* title;
+  // What Windows is asked for: the style with MB_OK, task-modal (0x2000),
+  // foreground (0x10000) and topmost (0x40000).
+  std::uint32_t flags;
+  bool overTheList = false;  // the event list's own box
 };
 
-TEST(Texts, EveryBoxWithItsStyleAndTitle) {
+// Every box, each kind with its style, title and what Windows is asked for.
+TEST(Texts, EveryBoxWithItsStyleTitleAndFlags) {
   const auto start = [](const char* interval) {
     return [interval](Rig& rig) {
       rig.LoadWith();
@@ -127,28 +134,28 @@ TEST(Texts, EveryBoxWithItsStyleAndTitle) {
       {"cancel",
        [](Rig& rig) {
          rig.dialog.Answer(platform::ChooserResult::Cancelled);
-         EXPECT_THROW(rig.form1.Load(), fake::ProcessEnded);
+         rig.form1.Load();
        },
-       "You Pressed Cancel!", BoxStyle::Warning, "Vardigo"},
+       true, "You Pressed Cancel!", BoxStyle::Warning, "Vardigo", 0x52030},
       {"chooser failure",
        [](Rig& rig) {
          rig.dialog.Answer(platform::ChooserResult::Failed);
-         EXPECT_THROW(rig.form1.Load(), fake::ProcessEnded);
+         rig.form1.Load();
        },
-       "An error has occured.", BoxStyle::Warning, "Vardigo"},
-      {"disclaimer", [](Rig& rig) { rig.Click(ui::form1::Label2); },
+       true, "An error has occured.", BoxStyle::Warning, "Vardigo", 0x52030},
+      {"disclaimer", [](Rig& rig) { rig.Click(ui::form1::Label2); }, false,
        "This program is provided as-is, with no warranties expressed or implied. While every "
        "effort has been made to ensure this program runs as intended, the creator and "
        "distributors of this application will not be held responsible if it causes problems.",
-       BoxStyle::Plain, "Disclaimer"},
-      {"not a number", start("x"), "Scan time interval must be a number only!", BoxStyle::Warning,
-       "Vardigo"},
-      {"too small", start("0"), "Scan time interval must be at least 1 second!", BoxStyle::Warning,
-       "Vardigo"},
-      {"attack", [](Rig& rig) { rig.form1.ReportAttack("a"); }, "a", BoxStyle::Error,
-       "Possible attack on Ad-aware detected"},
-      {"deletion", [](Rig& rig) { rig.form1.ReportDeletion("d"); }, "d", BoxStyle::Error,
-       "Ad-aware file deleted!"},
+       BoxStyle::Plain, "Disclaimer", 0x52000},
+      {"not a number", start("x"), false, "Scan time interval must be a number only!",
+       BoxStyle::Warning, "Vardigo", 0x52030},
+      {"too small", start("0"), false, "Scan time interval must be at least 1 second!",
+       BoxStyle::Warning, "Vardigo", 0x52030},
+      {"attack", [](Rig& rig) { rig.form1.ReportAttack("a"); }, false, "a", BoxStyle::Error,
+       "Possible attack on Ad-aware detected", 0x52010},
+      {"deletion", [](Rig& rig) { rig.form1.ReportDeletion("d"); }, false, "d", BoxStyle::Error,
+       "Ad-aware file deleted!", 0x52010},
       {"stopped",
        [start](Rig& rig) {
          rig.files.Put(test::kReference, test::PlainFile());
@@ -157,36 +164,49 @@ TEST(Texts, EveryBoxWithItsStyleAndTitle) {
          ASSERT_EQ(rig.boxes.shown.size(), 2u);
          rig.boxes.shown.erase(rig.boxes.shown.begin());  // the program file's deletion
        },
+       false,
        "Vardigo has stopped because one or more Ad-Aware files have been deleted. It is "
        "recommended that you reinstall Ad-Aware to remove whatever deleted them!",
-       BoxStyle::Information, "Vardigo stopped..."},
+       BoxStyle::Information, "Vardigo stopped...", 0x52040, true},
       {"window refused",
        [](Rig& rig) {
          rig.window.refuse = "No memory.";
-         EXPECT_THROW(rig.LoadWith(), fake::ProcessEnded);
+         rig.LoadWith();
        },
-       "Vardigo window cannot be created: No memory.", BoxStyle::Error, "Vardigo"},
+       true, "Vardigo window cannot be created: No memory.", BoxStyle::Error, "Vardigo", 0x52010},
       {"event list refused",
        [](Rig& rig) {
          rig.listWindow.refuse = "No memory.";
-         EXPECT_THROW(rig.Click(ui::form1::Command3), fake::ProcessEnded);
+         rig.Click(ui::form1::Command3);
        },
-       "Vardigo event list cannot be created: No memory.", BoxStyle::Error, "Vardigo"},
+       true, "Vardigo event list cannot be created: No memory.", BoxStyle::Error, "Vardigo",
+       0x52010},
       {"timer refused",
        [start](Rig& rig) {
          rig.PutBothFiles();
          rig.timer.refuse = "No quota.";
-         EXPECT_THROW(start("1")(rig), fake::ProcessEnded);
+         start("1")(rig);
        },
-       "Vardigo timer cannot be set: No quota.", BoxStyle::Error, "Vardigo"},
+       true, "Vardigo timer cannot be set: No quota.", BoxStyle::Error, "Vardigo", 0x52010},
   };
   for (const BoxCase& c : cases) {
+    SCOPED_TRACE(c.name);
     Rig rig;
-    c.run(rig);
-    ASSERT_EQ(rig.boxes.shown.size(), 1u) << c.name;
-    EXPECT_EQ(rig.boxes.shown[0].text, c.text) << c.name;
-    EXPECT_EQ(rig.boxes.shown[0].style, c.style) << c.name;
-    EXPECT_EQ(rig.boxes.shown[0].title, c.title) << c.name;
+    std::vector<fake::Box> boxes;
+    if (c.ends) {
+      const test::Ended ended = test::RunToTheEnd(rig, c.run);
+      EXPECT_TRUE(ended.ended);
+      boxes = ended.boxes;
+    } else {
+      c.run(rig);
+      boxes = rig.boxes.shown;
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, c.text);
+    EXPECT_EQ(boxes[0].style, c.style);
+    EXPECT_EQ(boxes[0].title, c.title);
+    EXPECT_EQ(platform::BoxFlags(boxes[0].style), c.flags);
+    EXPECT_EQ(boxes[0].owner, c.overTheList ? fake::kListWindowHandle : 0);
   }
 }
 

@@ -141,9 +141,31 @@ TEST_F(Tray, CodeIsRoundedHalfToEven) {
       {517.5, 1.0, false},       // 518
   };
   for (const auto& c : cases) {
-    rig.journal.lines.clear();
+    Minimize();
     rig.form1.OnPointerMove(c.xTwips, c.twipsPerPixel);
-    EXPECT_EQ(!rig.journal.lines.empty(), c.restores) << c.xTwips << " / " << c.twipsPerPixel;
+    EXPECT_EQ(rig.window.visible, c.restores) << c.xTwips << " / " << c.twipsPerPixel;
+    if (!c.restores) Callback(514);
+  }
+}
+
+// The window's own pointer motion comes the same way: over a window on the
+// desktop, an x of 514, 515 or 517 pixels changes nothing, the keyboard's
+// place and the stacking included.
+TEST_F(Tray, APointerOverTheShownWindowChangesNothing) {
+  for (const bool listOpen : {false, true}) {
+    SCOPED_TRACE(listOpen ? "with the event list in front" : "the main window alone");
+    if (listOpen) rig.Click(ui::form1::Command3);
+    const std::string keys = rig.Keys();
+    const std::string tip = test::TipText(rig.trayIcon);
+    rig.journal.lines.clear();
+    for (int x : {514, 515, 517}) {
+      for (double twipsPerPixel : {15.0, 10.0, 7.5}) {  // 96, 144, 192 dpi
+        rig.form1.OnPointerMove(x * twipsPerPixel, twipsPerPixel);
+      }
+    }
+    EXPECT_EQ(rig.journal.lines, Lines{});
+    EXPECT_EQ(rig.Keys(), keys);
+    EXPECT_EQ(test::TipText(rig.trayIcon), tip);
   }
 }
 

@@ -57,6 +57,41 @@ class RealFiles : public testing::Test {
     return win32::Narrow(path);
   }
 
+  // A file whose full path has exactly `length` characters, named `name`, in
+  // folders made below the test's own; `length` at most a few hundred. Made
+  // through \\?\ whatever the length: a plain folder path stops short of
+  // MAX_PATH.
+  std::wstring MakeDeepFile(std::size_t length, const std::wstring& name, const std::string& bytes) {
+    const auto made = [&](const std::wstring& path) {
+      made_.insert(made_.begin(), L"\\\\?\\" + path);
+      return L"\\\\?\\" + path;
+    };
+    std::wstring deep = dir_ + L"\\" + std::to_wstring(length);
+    const std::size_t least = deep.size() + 1 + name.size();
+    if (length < least + 2 || !CreateDirectoryW(made(deep).c_str(), nullptr)) {
+      ADD_FAILURE() << "no folder for a path of " << length << ": " << GetLastError();
+      return {};
+    }
+    // Each folder a backslash and up to 40 characters, none empty.
+    for (std::size_t left = length - least; left > 0;) {
+      const std::size_t take = left <= 41 ? left : std::min<std::size_t>(41, left - 2);
+      deep += L"\\" + std::wstring(take - 1, L'd');
+      left -= take;
+      if (!CreateDirectoryW(made(deep).c_str(), nullptr)) {
+        ADD_FAILURE() << "cannot make a folder " << deep.size() << " long: " << GetLastError();
+        return {};
+      }
+    }
+    const std::wstring file = deep + L"\\" + name;
+    HANDLE h = CreateFileW(made(file).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_NE(h, INVALID_HANDLE_VALUE) << GetLastError();
+    DWORD written = 0;
+    WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(h);
+    return file;
+  }
+
   engine::FileSnapshot Snapshot(const std::string& path) {
     const platform::Entry entry = engine::GetFileProps(fs_, path);
     EXPECT_EQ(entry.status, platform::EntryStatus::Found) << path << ": " << entry.error;
@@ -155,45 +190,27 @@ TEST_F(RealFiles, NamesOutsideTheAnsiCodePageAreReadInFull) {
   }
 }
 
-TEST_F(RealFiles, PathsPastMaxPathAreWatched) {
-  std::wstring deep = dir_;
-  while (deep.size() < 280) {
-    deep += L"\\" + std::wstring(40, L'd');
-    ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + deep).c_str(), nullptr)) << GetLastError();
-    made_.insert(made_.begin(), L"\\\\?\\" + deep);
+// Whatever the temporary folder is called, the path has exactly the length
+// each case names, in folders of at most 40 characters: the edge of MAX_PATH
+// and well past it.
+TEST_F(RealFiles, PathsOfEveryLengthAroundMaxPathAreLookedUp) {
+  for (const std::size_t length : {259u, 260u, 261u, 300u}) {
+    SCOPED_TRACE(testing::Message() << length << " characters");
+    const std::wstring file = MakeDeepFile(length, L"Ad-aware.exe", "12345");
+    ASSERT_EQ(file.size(), length);
+    EXPECT_EQ(Snapshot(win32::Narrow(file)).SizeKey, "5 Bytes");
+    // A name as long that is not there: nothing, not a failure.
+    std::wstring gone = file;
+    gone.replace(gone.size() - 3, 3, L"sig");
+    EXPECT_EQ(Status(win32::Narrow(gone)), platform::EntryStatus::Missing);
   }
-  const std::wstring file = deep + L"\\Ad-aware.exe";
-  ASSERT_GE(file.size(), 300u);
-  HANDLE h = CreateFileW((L"\\\\?\\" + file).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(h, INVALID_HANDLE_VALUE) << GetLastError();
-  DWORD written = 0;
-  WriteFile(h, "12345", 5, &written, nullptr);
-  CloseHandle(h);
-  made_.insert(made_.begin(), L"\\\\?\\" + file);
-
-  EXPECT_EQ(Snapshot(win32::Narrow(file)).SizeKey, "5 Bytes");
-  EXPECT_EQ(Status(win32::Narrow(deep + L"\\gone.sig")), platform::EntryStatus::Missing);
 }
 
 // A watched path is made ready once: a lookup of it takes nothing from the
 // heap, short or past MAX_PATH, and still sees each new time.
 TEST_F(RealFiles, APreparedPathIsLookedUpWithoutTheHeap) {
-  std::wstring deep = dir_;
-  while (deep.size() < 280) {
-    deep += L"\\" + std::wstring(40, L'p');
-    ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + deep).c_str(), nullptr)) << GetLastError();
-    made_.insert(made_.begin(), L"\\\\?\\" + deep);
-  }
-  const std::wstring longFile = L"\\\\?\\" + deep + L"\\reflist.sig";
-  HANDLE made = CreateFileW(longFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(made, INVALID_HANDLE_VALUE) << GetLastError();
-  CloseHandle(made);
-  made_.insert(made_.begin(), longFile);
-
-  for (const std::string& path :
-       {MakeFile(L"Ad-aware.exe", 10), win32::Narrow(deep + L"\\reflist.sig")}) {
+  const std::wstring longFile = MakeDeepFile(300, L"reflist.sig", "");
+  for (const std::string& path : {MakeFile(L"Ad-aware.exe", 10), win32::Narrow(longFile)}) {
     SCOPED_TRACE(path);
     const auto prepared = fs_.Prepare(path);
     HANDLE h = CreateFileW(win32::SystemPath(path).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,

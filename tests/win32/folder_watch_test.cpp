@@ -83,7 +83,7 @@ class FolderWatch : public testing::Test {
   }
   // What the message loop does, until the first report or `ms` without one.
   bool Report(DWORD ms = 5000) {
-    const auto& handles = watch_.WaitHandles();
+    const auto handles = watch_.WaitIds();
     if (handles.empty()) return false;
     const DWORD count = static_cast<DWORD>(handles.size());
     const DWORD woke = WaitForMultipleObjects(count, handles.data(), FALSE, ms);
@@ -107,7 +107,8 @@ class FolderWatch : public testing::Test {
 
   std::wstring top_, parent_, dir_;
   Recorder events_;
-  win32::Win32FolderWatch watch_;
+  win32::Win32Notifications notifications_;
+  platform::PathWatch watch_{notifications_};
 };
 
 TEST_F(FolderWatch, EveryKindOfChangeACheckComparesIsReported) {
@@ -155,10 +156,10 @@ TEST_F(FolderWatch, EveryKindOfChangeACheckComparesIsReported) {
 
 TEST_F(FolderWatch, NothingIsWaitedOnWhileNobodyListensAndTheChangeIsKept) {
   ASSERT_TRUE(watch_.Watch(Folder()));
-  EXPECT_TRUE(watch_.WaitHandles().empty());
+  EXPECT_TRUE(watch_.WaitIds().empty());
   Drain();
   watch_.Listen(false);
-  EXPECT_TRUE(watch_.WaitHandles().empty());
+  EXPECT_TRUE(watch_.WaitIds().empty());
 
   Write(L"Ad-aware.exe", "changed while a box waits");
   platform::FolderChange seen = platform::FolderChange::None;
@@ -184,7 +185,8 @@ TEST_F(FolderWatch, OneHandlePerAncestorAllClosedOnRelease) {
   const std::size_t levels = 1 + platform::AncestorsOf(Folder()).size();
   EXPECT_EQ(watch_.Held(), levels);
   watch_.Listen(true);
-  const std::vector<HANDLE> handles = watch_.WaitHandles();
+  const auto ids = watch_.WaitIds();
+  const std::vector<HANDLE> handles(ids.begin(), ids.end());
   EXPECT_EQ(handles.size(), levels);
   watch_.Release();
   EXPECT_EQ(watch_.Held(), 0u);
@@ -202,16 +204,11 @@ TEST_F(FolderWatch, AMissingFolderIsWatchedThroughItsParentsAndANoDriveIsRefused
   WriteAt(later + L"\\Ad-aware.exe", "program");
   EXPECT_TRUE(ReportedChange()) << "a change inside the folder that came";
 
-  EXPECT_EQ(watch_.Refusal(), 0u);
   EXPECT_FALSE(watch_.Watch("Q:\\no such drive\\"));
-  EXPECT_NE(watch_.Refusal(), 0u) << "why is kept";
   EXPECT_EQ(watch_.Held(), 0u);
-  ASSERT_TRUE(watch_.Watch(Folder()));
-  EXPECT_EQ(watch_.Refusal(), 0u) << "a watch that works forgets the old reason";
-  EXPECT_FALSE(watch_.Watch("Q:\\no such drive\\"));
   EXPECT_EQ(watch_.TakeChange(), platform::FolderChange::None);
   watch_.Listen(true);
-  EXPECT_TRUE(watch_.WaitHandles().empty());
+  EXPECT_TRUE(watch_.WaitIds().empty());
 }
 
 TEST_F(FolderWatch, AFolderRemovedUnderTheWatchIsReported) {
@@ -264,7 +261,7 @@ TEST_F(FolderWatch, ASwappedInFolderIsWatched) {
   // temporary folder above, which its ancestors' handles see.
   ASSERT_EQ(watch_.Held(), 1 + platform::AncestorsOf(Folder()).size());
   watch_.Listen(true);
-  HANDLE folder = watch_.WaitHandles().front();
+  HANDLE folder = watch_.WaitIds().front();
   WriteAt(dir_ + L".old\\Ad-aware.exe", "the moved folder changes");
   EXPECT_EQ(WaitForSingleObject(folder, 1000), WAIT_TIMEOUT)
       << "the folder moved away is no longer watched";

@@ -22,13 +22,19 @@ namespace {
 
 using namespace vardigo;
 
+// What a control shows of its own text.
+enum class Shows {
+  Value,   // an edit's or a list's: what is typed or listed
+  Label,   // one line; a plain label may grow to the right to fit the font
+  Link,    // one line, underlined, centred
+  Button,  // centred, wrapped at blanks where it must
+};
+
 struct Placed {
   const char* name;
   int id;
   int left, top, width, height;  // twips
-  // A plain label may grow to the right to fit the font, up to the client edge.
-  bool growsRight = false;
-  bool underlined = false;
+  Shows shows = Shows::Value;
 };
 
 struct Drawn {
@@ -40,22 +46,22 @@ const Drawn kMain{5625,
                   1800,
                   {
                       {"Location", ui::form1::Location, 120, 120, 4335, 375},
-                      {"Command4", ui::form1::Command4, 4560, 120, 975, 495},
-                      {"Label1", ui::form1::Label1, 120, 600, 2055, 255, true},
+                      {"Command4", ui::form1::Command4, 4560, 120, 975, 495, Shows::Button},
+                      {"Label1", ui::form1::Label1, 120, 600, 2055, 255, Shows::Label},
                       {"scaninterval", ui::form1::scaninterval, 2400, 600, 735, 375},
-                      {"Label2", ui::form1::Label2, 4560, 720, 975, 255, false, true},
-                      {"Command2", ui::form1::Command2, 120, 1200, 1815, 495},
-                      {"Command3", ui::form1::Command3, 2160, 1320, 1335, 255},
-                      {"Command1", ui::form1::Command1, 3720, 1200, 1815, 495},
+                      {"Label2", ui::form1::Label2, 4560, 720, 975, 255, Shows::Link},
+                      {"Command2", ui::form1::Command2, 120, 1200, 1815, 495, Shows::Button},
+                      {"Command3", ui::form1::Command3, 2160, 1320, 1335, 255, Shows::Button},
+                      {"Command1", ui::form1::Command1, 3720, 1200, 1815, 495, Shows::Button},
                   }};
 
 const Drawn kEvents{7575,
                     3750,
                     {
-                        {"Label1", ui::form2::Label1, 120, 120, 3495, 255, true},
+                        {"Label1", ui::form2::Label1, 120, 120, 3495, 255, Shows::Label},
                         {"List", ui::form2::List, 120, 480, 7215, 2595},
-                        {"Command2", ui::form2::Command2, 240, 3240, 2655, 375},
-                        {"Command1", ui::form2::Command1, 4560, 3240, 2655, 375},
+                        {"Command2", ui::form2::Command2, 240, 3240, 2655, 375, Shows::Button},
+                        {"Command1", ui::form2::Command1, 4560, 3240, 2655, 375, Shows::Button},
                     }};
 
 // 8 points at each DPI, as a font height in pixels.
@@ -95,6 +101,58 @@ std::set<HFONT> FontsOf(HWND window) {
   return fonts;
 }
 
+std::wstring WindowText(HWND window) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+// `text` as the control draws it, in its own font: one line, or wrapped at
+// blanks within `width`.
+SIZE Extent(HWND control, const std::wstring& text, int width = 0) {
+  HDC dc = GetDC(control);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  if (width == 0) {
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  } else {
+    RECT r{0, 0, width, 0};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
+              DT_CALCRECT | DT_WORDBREAK | DT_CENTER);
+    size = {r.right, r.bottom};
+  }
+  SelectObject(dc, old);
+  ReleaseDC(control, dc);
+  return size;
+}
+
+// The whole text shows: within the client rectangle, less a button's edge.
+void ExpectTextFits(HWND control, Shows shows) {
+  if (shows == Shows::Value) return;
+  const std::wstring text = WindowText(control);
+  ASSERT_FALSE(text.empty());
+  RECT client;
+  GetClientRect(control, &client);
+  if (shows == Shows::Button) InflateRect(&client, -2, -2);
+  const SIZE size = Extent(control, text, shows == Shows::Button ? client.right - client.left : 0);
+  EXPECT_LE(size.cx, client.right - client.left) << "the text is cut at the side";
+  EXPECT_LE(size.cy, client.bottom - client.top) << "the text is cut at the bottom";
+}
+
+// A label grown to its text stops short of whatever lies to its right.
+void ExpectNoLabelRunsUnder(HWND window, const Drawn& drawn) {
+  for (const Placed& label : drawn.controls) {
+    if (label.shows != Shows::Label) continue;
+    const RECT l = InClient(window, GetDlgItem(window, label.id));
+    for (const Placed& other : drawn.controls) {
+      if (other.id == label.id) continue;
+      const RECT o = InClient(window, GetDlgItem(window, other.id));
+      RECT both;
+      EXPECT_FALSE(IntersectRect(&both, &l, &o)) << label.name << " runs under " << other.name;
+    }
+  }
+}
+
 void ExpectLaidOut(HWND window, const Drawn& drawn, const AtDpi& at) {
   SCOPED_TRACE(testing::Message() << "at " << at.dpi << " DPI");
   const auto px = [&](int twips) { return MulDiv(twips, at.dpi, 1440); };
@@ -112,7 +170,7 @@ void ExpectLaidOut(HWND window, const Drawn& drawn, const AtDpi& at) {
     EXPECT_EQ(r.left, px(c.left)) << "left";
     EXPECT_EQ(r.top, px(c.top)) << "top";
     EXPECT_EQ(r.bottom - r.top, px(c.height)) << "height";
-    if (c.growsRight) {
+    if (c.shows == Shows::Label) {
       EXPECT_GE(r.right - r.left, px(c.width)) << "width";
       EXPECT_LE(r.right, client.right) << "past the client edge";
     } else {
@@ -125,8 +183,10 @@ void ExpectLaidOut(HWND window, const Drawn& drawn, const AtDpi& at) {
               static_cast<int>(sizeof font))
         << "no font";
     EXPECT_EQ(font.lfHeight, at.fontHeight) << "font height";
-    EXPECT_EQ(font.lfUnderline != 0, c.underlined) << "underline";
+    EXPECT_EQ(font.lfUnderline != 0, c.shows == Shows::Link) << "underline";
+    ExpectTextFits(control, c.shows);
   }
+  ExpectNoLabelRunsUnder(window, drawn);
 }
 
 // What the system sends when the window moves to a monitor of `dpi`: the new
@@ -219,6 +279,17 @@ TEST_F(Windows, EventListScrollRangeFollowsTheDpi) {
   }
   events_.Clear();
   EXPECT_EQ(ListExtent(window), 0);
+
+  // After a clear a line narrower than the old widest still gets its range.
+  const std::string shorter = kLongLine.substr(0, kLongLine.size() * 3 / 4);
+  events_.Append(shorter);
+  HWND list = GetDlgItem(window, ui::form2::List);
+  const int needed = Extent(list, win32::Widen(shorter)).cx;
+  RECT client;
+  GetClientRect(list, &client);
+  ASSERT_GT(needed, client.right) << "the shorter line should need scrolling too";
+  EXPECT_GE(ListExtent(window), needed);
+  EXPECT_LT(ListExtent(window), at96) << "the widest line was forgotten with the lines";
 }
 
 TEST_F(Windows, FramesAreFixedAndTheEventListIsAToolWindowOutOfTheTaskbar) {
@@ -247,11 +318,7 @@ TEST_F(Windows, FramesAreFixedAndTheEventListIsAToolWindowOutOfTheTaskbar) {
   }
 }
 
-// Vardigo.exe's manifest as the system's own reader finds it: per-monitor
-// (second form) where that is known, else per-monitor, and the system DPI
-// on systems older than both.
-// Short texts are read in one call into a buffer of 32, plain ASCII without
-// a conversion; the rest in full.
+// Texts of every length and script read back whole.
 TEST_F(Windows, TextsReadBackWhole) {
   const std::string cases[] = {
       "",
@@ -272,69 +339,9 @@ TEST_F(Windows, TextsReadBackWhole) {
   }
 }
 
-WNDPROC g_editProc = nullptr;
-int g_textAsked = 0;
-
-LRESULT CALLBACK CountingEdit(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_GETTEXT || msg == WM_GETTEXTLENGTH) ++g_textAsked;
-  return CallWindowProcW(g_editProc, hwnd, msg, wp, lp);
-}
-
-// The tick reads the interval box every time; the edit is asked for its text
-// only after it said the text changed, however it changed.
-TEST_F(Windows, AnEditIsAskedForItsTextOnlyAfterItChanged) {
-  using ui::form1::scaninterval;
-  HWND edit = GetDlgItem(main_.Hwnd(), scaninterval);
-  ASSERT_NE(edit, nullptr);
-  g_editProc = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingEdit)));
-  main_.SetText(scaninterval, "5");
-  g_textAsked = 0;
-  EXPECT_EQ(main_.Text(scaninterval), "5");
-  EXPECT_EQ(g_textAsked, 1);
-  EXPECT_EQ(main_.Text(scaninterval), "5");
-  EXPECT_EQ(g_textAsked, 1) << "asked again with nothing changed";
-
-  auto send = [&](UINT msg, WPARAM wp, LPARAM lp) { SendMessageW(edit, msg, wp, lp); };
-  const struct {
-    const char* how;
-    std::function<void()> change;
-    const char* text;
-  } cases[] = {
-      {"WM_SETTEXT from outside", [&] { send(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"12")); },
-       "12"},
-      {"typed",
-       [&] {
-         send(EM_SETSEL, 2, 2);
-         send(WM_CHAR, L'3', 0);
-       },
-       "123"},
-      {"replaced",
-       [&] {
-         send(EM_SETSEL, 0, -1);
-         send(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"7"));
-       },
-       "7"},
-      {"undone", [&] { send(EM_UNDO, 0, 0); }, "123"},
-      {"cleared",
-       [&] {
-         send(EM_SETSEL, 0, -1);
-         send(WM_CLEAR, 0, 0);
-       },
-       ""},
-      {"set by the program", [&] { main_.SetText(scaninterval, "9"); }, "9"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.how);
-    c.change();
-    EXPECT_EQ(main_.Text(scaninterval), c.text);
-    const int asked = g_textAsked;
-    EXPECT_EQ(main_.Text(scaninterval), c.text);
-    EXPECT_EQ(g_textAsked, asked);
-  }
-  SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_editProc));
-}
-
+// Vardigo.exe's manifest as the system's own reader finds it: per-monitor
+// (second form) where that is known, else per-monitor, and the system DPI
+// on systems older than both.
 TEST(Manifest, AsksForPerMonitorDpiAwareness) {
   wchar_t self[MAX_PATH] = {};
   GetModuleFileNameW(nullptr, self, MAX_PATH);

@@ -1,0 +1,31 @@
+#include "app/win32_parts.h"
+
+#include "ui/layout.h"
+
+namespace vardigo::app {
+
+Win32Parts::Win32Parts(HINSTANCE instance)
+    : icons(win32::LoadAppIcons(instance, 1)),
+      mainWindow(instance, ui::kForm1Spec, icons.largeIcon, icons.smallIcon),
+      listWindow(instance, ui::kForm2Spec, ui::form2::List, icons.largeIcon, icons.smallIcon),
+      timers(mainWindow),
+      dialog(ui::kDialogSettings, mainWindow),
+      folderWatch(notifications),
+      random(&win32::PerformanceTicks) {
+  mainWindow.SetTimers(&timers);
+}
+
+ui::PlatformParts Win32Parts::Parts(platform::FileChooser* chooser) {
+  return {.files = files,
+          .boxes = boxes,
+          .dialog = chooser ? *chooser : dialog,
+          .timer = timers,
+          .folderWatch = folderWatch,
+          .tray = tray,
+          .window = mainWindow,
+          .listWindow = listWindow,
+          .random = random,
+          .process = process};
+}
+
+}  // namespace vardigo::app
