@@ -1,11 +1,13 @@
 // Runs Vardigo.exe and the reference program in pairs: in each pair both are
 // started, then every measurement is taken of one and at once of the other
-// (who goes first flips every pair), each watching a folder of its own while
-// the other sits stopped, which costs nothing. It writes one line per
-// reading: "metric <TAB> program <TAB> pair <TAB> value". It knows the
-// programs only by their windows. What Linux sees of a process (memory, CPU,
-// context switches, syscalls) is read by the probe script, which this
-// program runs as a Linux command at each measuring point.
+// (who goes first, at the start too, flips every pair), each watching a
+// folder of its own while the other sits stopped, which costs nothing. Then
+// Vardigo and a copy of itself make a pair the same way for the rows of
+// starting and checking every second: the harness's own spread, beside each
+// ratio. It writes one line per reading: "metric <TAB> program <TAB> pair
+// <TAB> value". It knows the programs only by their windows. What Linux sees
+// of a process (memory, CPU, context switches, syscalls) is read by the probe
+// script, which this program runs as a Linux command at each measuring point.
 #include <windows.h>
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,9 +42,11 @@ struct Subject {
 
 const Subject kVardigo{"vardigo", L"Vardigo.exe", L"VardigoMain"};
 const Subject kReference{"reference", L"bench_reference.exe", L"VardigoBenchReference"};
-// A second copy of Vardigo.exe in the reference's place: what the harness
-// makes of one program against itself.
-const Subject kSame{"reference", L"VardigoSame.exe", L"VardigoMain"};
+// Vardigo against a second copy of itself, under a name of its own so that
+// the probe tells the two apart: what the harness makes of one program
+// against itself.
+const Subject kSelf{"self", L"Vardigo.exe", L"VardigoMain"};
+const Subject kCopy{"copy", L"VardigoSame.exe", L"VardigoMain"};
 
 const std::wstring& kChooserTitle = e2e::text::kChooserTitle;
 constexpr int kLatencyIntervals[] = {1, 10, 30};
@@ -67,7 +72,8 @@ struct Settings {
   int renames = 2;      // times per pair the install folder is renamed away and back
   int profile = 0;      // s of CPU samples while checking at 1 s; only that, when set
   int calls = 0;        // s of Wine's relay trace while checking at 1 s; only that, when set
-  bool same = false;    // kSame for the reference, and only the rows of checking at 1 s
+  bool self = false;    // after each pair, Vardigo against its copy: start and checking at 1 s
+  bool same = false;    // only that pair
   std::wstring referenceArgs;  // "--timer" for the reference without notifications
   std::wstring probe;          // Linux path of the probe script
   std::wstring state;          // Linux path of the run's state folder
@@ -752,30 +758,42 @@ void Floor(const Settings& s, int pair) {
   CloseHandle(woke);
 }
 
-void Pair(const Settings& s, int pair) {
-  if (!s.profile && !s.calls) Floor(s, pair);
-  const bool referenceFirst = pair % 2 != 0;
-  Run vardigo(kVardigo, L"", s, pair);
-  Launch(vardigo);
-  Run reference(s.same ? kSame : kReference, s.referenceArgs, s, pair);
-  Launch(reference);
-  Run* order[2] = {&vardigo, &reference};
-  if (referenceFirst) std::swap(order[0], order[1]);
+std::wstring ArgsOf(const Subject& subject, const Settings& s) {
+  return &subject == &kReference ? s.referenceArgs : L"";
+}
+
+// The rows a pair takes.
+enum class Rows { All, StartAndTicks, Profile, Calls };
+
+// Starts both programs, then takes each row of one and at once of the
+// other. Which goes first, at the start as in every row, flips every pair:
+// a pair's first start reads slower than its second.
+void Pair(const Subject& a, const Subject& b, Rows rows, const Settings& s, int pair) {
+  const Subject* order[2] = {&a, &b};
+  if (pair % 2 != 0) std::swap(order[0], order[1]);
+  std::unique_ptr<Run> runs[2];
+  for (int i = 0; i < 2; ++i) {
+    runs[i] = std::make_unique<Run>(*order[i], ArgsOf(*order[i], s), s, pair);
+    Launch(*runs[i]);
+  }
+  const std::string name = "pair " + std::to_string(pair + 1) + "/" + std::to_string(s.pairs) +
+                           (&a == &kSelf ? ", Vardigo against its copy" : "");
   const auto both = [&](const char* what, const std::function<void(Run&)>& phase) {
-    Progress("pair " + std::to_string(pair + 1) + "/" + std::to_string(s.pairs) + ": " + what);
-    for (Run* run : order) phase(*run);
+    Progress(name + ": " + what);
+    for (auto& run : runs) phase(*run);
   };
-  if (s.profile) {
-    both("where the CPU goes", [&](Run& r) { Profile(r, s); });
-    return;
-  }
-  if (s.calls) {
-    both("the calls of a tick", [&](Run& r) { Calls(r, s); });
-    return;
-  }
-  if (s.same) {
-    both("checking every second", [&](Run& r) { SteadyTicks(r, s); });
-    return;
+  switch (rows) {
+    case Rows::Profile:
+      both("where the CPU goes", [&](Run& r) { Profile(r, s); });
+      return;
+    case Rows::Calls:
+      both("the calls of a tick", [&](Run& r) { Calls(r, s); });
+      return;
+    case Rows::StartAndTicks:
+      both("checking every second", [&](Run& r) { SteadyTicks(r, s); });
+      return;
+    case Rows::All:
+      break;
   }
   both("the first change after Start", [&](Run& r) { FirstChange(r, s); });
   both("checking every second", [&](Run& r) { SteadyTicks(r, s); });
@@ -793,8 +811,11 @@ void Pair(const Settings& s, int pair) {
 }
 
 void Warm(const Settings& s) {
-  for (const Subject* subject : {&kVardigo, s.same ? &kSame : &kReference}) {
-    Run run(*subject, subject == &kVardigo ? L"" : s.referenceArgs, s, -1);
+  std::vector<const Subject*> subjects;
+  if (!s.same) subjects = {&kVardigo, &kReference};
+  if (s.same || s.self) subjects.insert(subjects.end(), {&kSelf, &kCopy});
+  for (const Subject* subject : subjects) {
+    Run run(*subject, ArgsOf(*subject, s), s, -1);
     run.WaitForChooser();
     Sleep(500);
   }
@@ -818,6 +839,7 @@ int wmain() {
     s.profile = EnvInt(L"BENCH_PROFILE", s.profile);
     s.calls = EnvInt(L"BENCH_CALLS", s.calls);
     s.same = EnvInt(L"BENCH_SAME", 0) != 0;
+    s.self = EnvInt(L"BENCH_SELF", 0) != 0 && !s.profile && !s.calls;
     if (!s.same && EnvText(L"BENCH_REFERENCE", false) == L"timer") s.referenceArgs = L"--timer";
     s.probe = EnvText(L"BENCH_PROBE");
     s.state = EnvText(L"BENCH_STATE");
@@ -826,7 +848,14 @@ int wmain() {
 
     // The first start of each fills Wine's caches; it is not counted.
     if (!s.calls) Warm(s);
-    for (int pair = 0; pair < s.pairs; ++pair) Pair(s, pair);
+    const Rows rows = s.profile ? Rows::Profile : s.calls ? Rows::Calls : Rows::All;
+    for (int pair = 0; pair < s.pairs; ++pair) {
+      if (!s.same) {
+        if (rows == Rows::All) Floor(s, pair);
+        Pair(kVardigo, kReference, rows, s, pair);
+      }
+      if (s.same || s.self) Pair(kSelf, kCopy, Rows::StartAndTicks, s, pair);
+    }
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench: %s\n", e.what());

@@ -18,19 +18,13 @@
 #include <windows.h>
 #include <commdlg.h>
 
+#include "look_changed.h"
+#include "ui/layout.h"
+
 namespace {
 
-// The ids the driver knows from Vardigo's main window.
-enum : int {
-  kLocation = 101,
-  kChangeLocation = 102,
-  kIntervalLabel = 103,
-  kInterval = 104,
-  kDisclaimer = 105,
-  kStartStop = 106,
-  kListOfEvents = 107,
-  kMinimize = 108,
-};
+// Vardigo's control ids, which the driver knows both programs' windows by.
+namespace form1 = vardigo::ui::form1;
 
 constexpr UINT_PTR kTickTimer = 1;
 constexpr UINT_PTR kSettleTimer = 2;
@@ -45,10 +39,7 @@ constexpr int kLevels = MAXIMUM_WAIT_OBJECTS - 1;
 
 struct Watched {
   wchar_t* path;  // on the heap: -fdata-sections would store a zeroed global in the file
-  bool known = false;
-  bool present = false;
-  DWORD attributes = 0;
-  ULONGLONG size = 0, creationSecond = 0, writeSecond = 0;
+  bench::Entry entry;
 };
 
 Watched g_files[2];
@@ -80,49 +71,19 @@ constexpr DWORD kEdit = WS_TABSTOP | ES_AUTOHSCROLL;
 constexpr DWORD kButton = WS_TABSTOP | BS_PUSHBUTTON | BS_MULTILINE;
 
 const Control kControls[] = {
-    {kLocation, L"EDIT", 120, 120, 4335, 375, L"", kEdit | ES_READONLY, WS_EX_CLIENTEDGE},
-    {kChangeLocation, L"BUTTON", 4560, 120, 975, 495, L"Change Location", kButton, 0},
-    {kIntervalLabel, L"STATIC", 120, 600, 2055, 255, L"Interval to Scan (seconds):", SS_LEFT, 0},
-    {kInterval, L"EDIT", 2400, 600, 735, 375, L"10", kEdit, WS_EX_CLIENTEDGE},
-    {kDisclaimer, L"STATIC", 4560, 720, 975, 255, L"Disclaimer", SS_CENTER | SS_NOTIFY, 0},
-    {kStartStop, L"BUTTON", 120, 1200, 1815, 495, L"Start Checking!", kButton, 0},
-    {kListOfEvents, L"BUTTON", 2160, 1320, 1335, 255, L"List of Events", kButton, 0},
-    {kMinimize, L"BUTTON", 3720, 1200, 1815, 495, L"Minimize into the System Tray", kButton, 0},
+    {form1::Location, L"EDIT", 120, 120, 4335, 375, L"", kEdit | ES_READONLY, WS_EX_CLIENTEDGE},
+    {form1::Command4, L"BUTTON", 4560, 120, 975, 495, L"Change Location", kButton, 0},
+    {form1::Label1, L"STATIC", 120, 600, 2055, 255, L"Interval to Scan (seconds):", SS_LEFT, 0},
+    {form1::scaninterval, L"EDIT", 2400, 600, 735, 375, L"10", kEdit, WS_EX_CLIENTEDGE},
+    {form1::Label2, L"STATIC", 4560, 720, 975, 255, L"Disclaimer", SS_CENTER | SS_NOTIFY, 0},
+    {form1::Command2, L"BUTTON", 120, 1200, 1815, 495, L"Start Checking!", kButton, 0},
+    {form1::Command3, L"BUTTON", 2160, 1320, 1335, 255, L"List of Events", kButton, 0},
+    {form1::Command1, L"BUTTON", 3720, 1200, 1815, 495, L"Minimize into the System Tray", kButton,
+     0},
 };
 
 int g_dpi = 96;
 int Px(int twips) { return MulDiv(twips, g_dpi, 1440); }
-
-ULONGLONG Seconds(const FILETIME& t) {
-  return ((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 10000000;
-}
-
-// True when the entry differs from the one before; the first look only
-// takes it.
-bool LookChanged(Watched& file) {
-  WIN32_FIND_DATAW found;
-  Watched now;
-  HANDLE search = FindFirstFileW(file.path, &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    FindClose(search);
-    now.present = true;
-    now.attributes = found.dwFileAttributes;
-    now.size = (static_cast<ULONGLONG>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
-    now.creationSecond = Seconds(found.ftCreationTime);
-    now.writeSecond = Seconds(found.ftLastWriteTime);
-  }
-  const bool changed = file.known && (now.present != file.present ||
-                                      now.attributes != file.attributes || now.size != file.size ||
-                                      now.creationSecond != file.creationSecond ||
-                                      now.writeSecond != file.writeSecond);
-  file.known = true;
-  file.present = now.present;
-  file.attributes = now.attributes;
-  file.size = now.size;
-  file.creationSecond = now.creationSecond;
-  file.writeSecond = now.writeSecond;
-  return changed;
-}
 
 // While a box waits nothing ticks and nothing is listened to; a change
 // meanwhile stays on the handle and brings one tick after it.
@@ -139,8 +100,9 @@ void Tell(const wchar_t* text) {
 void Tick() {
   if (g_inTick) return;
   g_inTick = true;
-  if (LookChanged(g_files[0])) Tell(L"The program file has changed.");
-  if (LookChanged(g_files[1])) Tell(L"The reference file has changed.");
+  if (bench::LookChanged(g_files[0].path, g_files[0].entry)) Tell(L"The program file has changed.");
+  if (bench::LookChanged(g_files[1].path, g_files[1].entry))
+    Tell(L"The reference file has changed.");
   g_inTick = false;
 }
 
@@ -239,7 +201,7 @@ void StartStop() {
     return;
   }
   BOOL ok = FALSE;
-  const UINT seconds = GetDlgItemInt(g_window, kInterval, &ok, FALSE);
+  const UINT seconds = GetDlgItemInt(g_window, form1::scaninterval, &ok, FALSE);
   if (!ok || seconds == 0 || seconds > 32767) return;
   g_periodMs = seconds * 1000;
   SetTimer(g_window, kTickTimer, g_periodMs, nullptr);
@@ -258,7 +220,7 @@ LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
       if (wp == kSettleTimer) SettleElapsed();
       return 0;
     case WM_COMMAND:
-      if (LOWORD(wp) == kStartStop && HIWORD(wp) == BN_CLICKED) StartStop();
+      if (LOWORD(wp) == form1::Command2 && HIWORD(wp) == BN_CLICKED) StartStop();
       return 0;
     case WM_CTLCOLORSTATIC:
       SetBkColor(reinterpret_cast<HDC>(wp), RGB(255, 255, 255));
@@ -294,13 +256,13 @@ void Choose() {
   const int length = lstrlenW(program);
   if (length < 12) ExitProcess(0);
   lstrcpynW(g_folder, program, length - 12 + 1);
-  SetDlgItemTextW(g_window, kLocation, g_folder);
+  SetDlgItemTextW(g_window, form1::Location, g_folder);
   lstrcpyW(g_files[1].path, g_folder);
   lstrcatW(g_files[1].path, L"reflist.sig");
   // The entries at the choice are the baselines.
   for (Watched& file : g_files) {
-    file.known = false;
-    LookChanged(file);
+    file.entry.known = false;
+    bench::LookChanged(file.path, file.entry);
   }
 }
 
@@ -354,7 +316,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
                                  nullptr);
     SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   }
-  g_startStop = GetDlgItem(g_window, kStartStop);
+  g_startStop = GetDlgItem(g_window, form1::Command2);
   ShowWindow(g_window, SW_SHOW);
   UpdateWindow(g_window);
   Choose();

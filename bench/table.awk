@@ -6,7 +6,9 @@
 # A cell is the median of every reading of the metric for that program; the
 # ratio is Vardigo / reference taken pair by pair (each program's readings
 # of one pair by their median), then the median of those ratios with their
-# smallest and largest beside it.
+# smallest and largest beside it. Where Vardigo also ran against a copy of
+# itself ("self" and "copy"), that ratio, taken the same way, is a column of
+# its own; a run of only those two tables them in the first two columns.
 {
   m = $1; p = $2; q = $3; x = $4 + 0
   k = m SUBSEP p
@@ -32,14 +34,16 @@ function stat(m, p, which, q,    k, c, i, a) {
 function count(m, p) { return n[m SUBSEP p] + 0 }
 function sum(m, p,    k, i, t) { k = m SUBSEP p; for (i = 1; i <= n[k]; i++) t += v[k, i]; return t + 0 }
 function fmt(x, digits) { return x == "" ? "–" : sprintf("%." digits "f", x) }
-# The per-pair ratios of a metric: "median (min–max)", or "–" when a pair
-# lacks a reading or the reference reads 0 in one.
-function ratios(m,    list, c, i, q, a, b, r, out, k) {
-  c = split(pairs[m, "vardigo"], list, " ")
+# The per-pair ratios of a metric, program pa over pb (A over B unless
+# given): "median (min–max)", or "–" when a pair lacks a reading or pb reads
+# 0 in one.
+function ratios(m, pa, pb,    list, c, i, q, a, b, r, out, k) {
+  if (pa == "") { pa = A; pb = B }
+  c = split(pairs[m, pa], list, " ")
   k = 0
   for (i = 1; i <= c; i++) {
     q = list[i]
-    a = stat(m, "vardigo", "", q); b = stat(m, "reference", "", q)
+    a = stat(m, pa, "", q); b = stat(m, pb, "", q)
     if (a == "" || b == "") continue
     if (b == 0) return a == 0 ? "– (both 0)" : "–"
     r[++k] = a / b
@@ -50,9 +54,18 @@ function ratios(m,    list, c, i, q, a, b, r, out, k) {
   return out sprintf(" (%.2f–%.2f)", r[1], r[k])
 }
 function cell(m, p, digits) { return fmt(stat(m, p), digits) }
+# The self-against-self column, where the run has one: empty for a metric
+# the two copies did not take.
+function self(m) {
+  if (!selfColumn) return ""
+  return count(m, "self") ? ratios(m, "self", "copy") " | " : " | "
+}
+# One line of the table, the self-against-self column in its place.
+function line(label, a, b, ratio, m, floor) {
+  printf "| %s | %s | %s | %s | %s%s |\n", label, a, b, ratio, self(m), floor
+}
 function row(label, m, digits) {
-  printf "| %s | %s | %s | %s | |\n", label, cell(m, "vardigo", digits),
-    cell(m, "reference", digits), ratios(m)
+  line(label, cell(m, A, digits), cell(m, B, digits), ratios(m), m, "")
 }
 function spread(m, p, digits) {
   if (count(m, p) == 0) return "–"
@@ -62,35 +75,29 @@ function missed(m, p,    c) { c = count(m "_missed", p); return c ? " (" c " not
 # Change to box: min / median / max over every change, the floor beside.
 function latency(interval,    m) {
   m = "lat" interval "_ms"
-  printf "| change to its box at an interval of %d s, ms (min / median / max of %d / %d) | %s%s | %s%s | %s | %s |\n",
-    interval, count(m, "vardigo"), count(m, "reference"),
-    spread(m, "vardigo", 0), missed("lat" interval, "vardigo"),
-    spread(m, "reference", 0), missed("lat" interval, "reference"), ratios(m),
-    spread("floor_ms", "floor", 1)
+  line(sprintf("change to its box at an interval of %d s, ms (min / median / max of %d / %d)",
+      interval, count(m, A), count(m, B)),
+    spread(m, A, 0) missed("lat" interval, A), spread(m, B, 0) missed("lat" interval, B),
+    ratios(m), m, spread("floor_ms", "floor", 1))
 }
 # Change to box for a row of its own: min / median / max over every change.
 function timed(label, m) {
-  printf "| %s, ms (min / median / max of %d / %d) | %s%s | %s%s | %s | |\n", label,
-    count(m "_ms", "vardigo"), count(m "_ms", "reference"),
-    spread(m "_ms", "vardigo", 0), missed(m, "vardigo"),
-    spread(m "_ms", "reference", 0), missed(m, "reference"), ratios(m "_ms")
+  line(sprintf("%s, ms (min / median / max of %d / %d)", label, count(m "_ms", A), count(m "_ms", B)),
+    spread(m "_ms", A, 0) missed(m, A), spread(m "_ms", B, 0) missed(m, B), ratios(m "_ms"), m "_ms", "")
 }
-function toldOf(label, m,    a, b, ca, cb) {
-  a = sum(m, "vardigo"); b = sum(m, "reference"); ca = count(m, "vardigo"); cb = count(m, "reference")
-  printf "| %s | %d of %d | %d of %d | %s (totals) | |\n", label, a, ca, b, cb,
-    (b > 0 ? sprintf("%.2f", a / b) : "–")
+function toldOf(label, m,    a, b) {
+  a = sum(m, A); b = sum(m, B)
+  line(label, sprintf("%d of %d", a, count(m, A)), sprintf("%d of %d", b, count(m, B)),
+    (b > 0 ? sprintf("%.2f", a / b) : "–") " (totals)", m, "")
 }
-function told(ms,    m, a, b, ca, cb) {
-  m = "told" ms
-  a = sum(m, "vardigo"); b = sum(m, "reference"); ca = count(m, "vardigo"); cb = count(m, "reference")
-  printf "| changes undone after %d ms at an interval of 30 s, told | %d of %d | %d of %d | %s (totals) | |\n",
-    ms, a, ca, b, cb, (b > 0 ? sprintf("%.2f", a / b) : "–")
+function told(ms) {
+  toldOf("changes undone after " ms " ms at an interval of 30 s, told", "told" ms)
 }
 # A per-second row from a window's total (per tick too, given the metric
 # that counts one tick).
 function perSecond(m, seconds, perTick,    p, q, list, c, i, j, name, kq, k2, kq2, d) {
-  for (p = 1; p <= 2; p++) {
-    name = p == 1 ? "vardigo" : "reference"
+  for (p = 1; p <= nPrograms; p++) {
+    name = programs[p]
     d = seconds * (perTick == "" ? 1 : stat(perTick, name))
     if (d == 0) continue
     c = split(pairs[m, name], list, " ")
@@ -153,13 +160,23 @@ function profileTable(    key, parts, mod, q, p, name, c, i, a, b, ta, tb, nq2, 
 END {
   if (profile > 0) { profileTable(); exit }
   if (calls > 0) exit  # bench/calls.awk tables that run
-  print "| | Vardigo | reference | ratio, median of pairs (min–max) | notification alone |"
-  print "|---|---|---|---|---|"
-  printf "| launch to chooser visible, ms (min / median of %d / %d starts) | %s / %s | %s / %s | %s | |\n",
-    count("launch_ms", "vardigo"), count("launch_ms", "reference"),
-    fmt(stat("launch_ms", "vardigo", "min"), 0), cell("launch_ms", "vardigo", 0),
-    fmt(stat("launch_ms", "reference", "min"), 0), cell("launch_ms", "reference", 0),
-    ratios("launch_ms")
+  nPrograms = split("vardigo reference self copy", programs, " ")
+  shown["vardigo"] = "Vardigo"; shown["reference"] = "reference"
+  shown["self"] = "Vardigo beside its copy"; shown["copy"] = "its copy"
+  A = "vardigo"; B = "reference"; second = "reference"
+  if (!count("launch_ms", A) && count("launch_ms", "self")) { A = "self"; B = "copy"; second = "its copy" }
+  else selfColumn = count("launch_ms", "self") > 0
+  if (selfColumn) {
+    print "| | Vardigo | reference | ratio, median of pairs (min–max) | Vardigo / a copy of itself, median of pairs (min–max) | notification alone |"
+    print "|---|---|---|---|---|---|"
+  } else {
+    print "| | Vardigo | " second " | ratio, median of pairs (min–max) | notification alone |"
+    print "|---|---|---|---|---|"
+  }
+  line(sprintf("launch to chooser visible, ms (min / median of %d / %d starts)",
+      count("launch_ms", A), count("launch_ms", B)),
+    fmt(stat("launch_ms", A, "min"), 0) " / " cell("launch_ms", A, 0),
+    fmt(stat("launch_ms", B, "min"), 0) " / " cell("launch_ms", B, 0), ratios("launch_ms"), "launch_ms", "")
   row("peak RSS (VmHWM), chooser open, kB", "chooser_hwm_kb", 0)
   row("anonymous RSS (RssAnon), chooser open, kB", "chooser_anon_kb", 0)
   row("peak RSS after " cpu " s checking at 1 s, kB", "after_hwm_kb", 0)
@@ -194,17 +211,17 @@ END {
   row("CPU per second, the same, ms", "parent_cpu_ms/s", 2)
   row(".exe bytes", "exe_bytes", 0)
   print ""
-  for (p = 1; p <= 2; p++) {
-    name = p == 1 ? "vardigo" : "reference"
+  for (p = 1; p <= nPrograms; p++) {
+    name = programs[p]
     if (!count("tick_count", name)) continue
-    printf "%s: %d whole ticks traced in %d runs; syscalls per tick from %d to %d.\n", name,
+    printf "%s: %d whole ticks traced in %d runs; syscalls per tick from %d to %d.\n", shown[name],
       sum("tick_count", name), count("tick_count", name), stat("tick_syscalls_min", name, "min"),
       stat("tick_syscalls_max", name, "max")
   }
-  if (count("parent_folders_per_s", "vardigo"))
-    printf "Folders were made and removed beside the install folder %.0f / %.0f times a second (median; Vardigo / reference).\n",
-      stat("parent_folders_per_s", "vardigo"), stat("parent_folders_per_s", "reference")
-  if (count("busy_writes_per_s", "vardigo"))
-    printf "The busy file was written %.0f / %.0f times a second (median; Vardigo / reference).\n",
-      stat("busy_writes_per_s", "vardigo"), stat("busy_writes_per_s", "reference")
+  if (count("parent_folders_per_s", A))
+    printf "Folders were made and removed beside the install folder %.0f / %.0f times a second (median; Vardigo / %s).\n",
+      stat("parent_folders_per_s", A), stat("parent_folders_per_s", B), second
+  if (count("busy_writes_per_s", A))
+    printf "The busy file was written %.0f / %.0f times a second (median; Vardigo / %s).\n",
+      stat("busy_writes_per_s", A), stat("busy_writes_per_s", B), second
 }

@@ -1,10 +1,10 @@
 // The user-space instructions of one steady tick, counted by callgrind under
 // Wine (scripts/bench.sh with BENCH_INSTRUCTIONS): Vardigo's own tick, built
 // on the parts app/main.cpp builds it on (only the chooser is a stand-in that
-// answers OK), beside the two lookups and compares of
-// bench/reference.cpp's tick, in one process on the same two files. Unlike
-// the CPU rows, a count does not move with the machine's load; it leaves out
-// the kernel, which both ticks spend alike (the same syscalls).
+// answers OK), beside the reference's tick (its two lookups
+// and compares, bench/look_changed.h), in one process on the same two files.
+// Unlike the CPU rows, a count does not move with the machine's load; it
+// leaves out the kernel, which both ticks spend alike (the same syscalls).
 #include <windows.h>
 #include <commctrl.h>
 
@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/win32_parts.h"
+#include "look_changed.h"
 #include "platform/win32/text.h"
 #include "ui/layout.h"
 #include "ui/program.h"
@@ -31,43 +32,6 @@ class ChosenFile final : public platform::FileChooser {
  private:
   std::string path_;
 };
-
-// What bench/reference.cpp keeps of an entry and how its tick compares it.
-struct Entry {
-  std::wstring path;
-  bool known = false, present = false;
-  DWORD attributes = 0;
-  ULONGLONG size = 0, creationSecond = 0, writeSecond = 0;
-};
-
-ULONGLONG Seconds(const FILETIME& t) {
-  return ((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 10000000;
-}
-
-bool LookChanged(Entry& file) {
-  WIN32_FIND_DATAW found;
-  Entry now;
-  HANDLE search = FindFirstFileW(file.path.c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    FindClose(search);
-    now.present = true;
-    now.attributes = found.dwFileAttributes;
-    now.size = (static_cast<ULONGLONG>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
-    now.creationSecond = Seconds(found.ftCreationTime);
-    now.writeSecond = Seconds(found.ftLastWriteTime);
-  }
-  const bool changed =
-      file.known &&
-      (now.present != file.present || now.attributes != file.attributes || now.size != file.size ||
-       now.creationSecond != file.creationSecond || now.writeSecond != file.writeSecond);
-  file.known = true;
-  file.present = now.present;
-  file.attributes = now.attributes;
-  file.size = now.size;
-  file.creationSecond = now.creationSecond;
-  file.writeSecond = now.writeSecond;
-  return changed;
-}
 
 std::wstring MakeFixture() {
   wchar_t temp[MAX_PATH];
@@ -114,13 +78,16 @@ int wmain() {
   for (int i = 0; i < ticks; ++i) program.Timer1.TimerFired();
   CALLGRIND_DUMP_STATS_AT("vardigo");
 
-  Entry both[2];
-  both[0].path = folder + L"Ad-aware.exe";
-  both[1].path = folder + L"reflist.sig";
+  const std::wstring paths[2] = {folder + L"Ad-aware.exe", folder + L"reflist.sig"};
+  bench::Entry both[2];
+  const auto tick = [&] {
+    return bench::LookChanged(paths[0].c_str(), both[0]) |
+           bench::LookChanged(paths[1].c_str(), both[1]);
+  };
   bool changed = false;
-  for (int i = 0; i < 3; ++i) changed |= LookChanged(both[0]) | LookChanged(both[1]);
+  for (int i = 0; i < 3; ++i) changed |= tick();
   CALLGRIND_ZERO_STATS;
-  for (int i = 0; i < ticks; ++i) changed |= LookChanged(both[0]) | LookChanged(both[1]);
+  for (int i = 0; i < ticks; ++i) changed |= tick();
   CALLGRIND_DUMP_STATS_AT("reference");
   CALLGRIND_STOP_INSTRUMENTATION;
 

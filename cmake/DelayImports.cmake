@@ -9,8 +9,8 @@ include_guard(GLOBAL)
 
 # vardigo_delay_imports(target DLLS user32 gdi32 ... AT_START KERNEL32.dll ...)
 # Links delay-load libraries for DLLS into target, made from MinGW's import
-# libraries, and registers the test that the loader binds only the AT_START
-# DLLs. Call it after the target's own target_link_libraries: the delay-load
+# libraries. AT_START names the DLLs the loader may still bind at start, for
+# the check in tests/exe (the target's VARDIGO_IMPORTS_AT_START). Call it after the target's own target_link_libraries: the delay-load
 # libraries must come after the libraries that call into DLLS on the link
 # line, so they, not the import libraries, resolve those calls.
 function(vardigo_delay_imports target)
@@ -40,11 +40,6 @@ function(vardigo_delay_imports target)
   set(slots ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/delay_slots.ld)
   target_link_options(${target} PRIVATE -Wl,-T,${slots})
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${slots})
-  set_target_properties(${target} PROPERTIES VARDIGO_DELAY_IMPORTS "${arg_DLLS}")
-
-  if(VARDIGO_TESTS)
-    add_test(NAME exe.${target}ImportsOnlyWindowsDlls
-      COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DEXE=$<TARGET_FILE:${target}>
-              "-DALLOWED=${arg_AT_START}" -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/check_imports.cmake)
-  endif()
+  set_target_properties(${target} PROPERTIES VARDIGO_DELAY_IMPORTS "${arg_DLLS}"
+                                             VARDIGO_IMPORTS_AT_START "${arg_AT_START}")
 endfunction()

@@ -11,17 +11,19 @@
 # BENCH_INSTRUCTIONS=TICKS the instructions of a tick (callgrind).
 # BENCH_VARDIGO=path measures another Vardigo.exe (an older
 # build, say); BENCH_REFERENCE=timer runs the reference on its timer alone,
-# for a build without change notifications. BENCH_SAME=1 puts a second copy
-# of Vardigo.exe in the reference's place and runs only the rows of checking
-# every second: how far the harness alone strays from 1.00.
+# for a build without change notifications. After each pair Vardigo.exe and
+# a second copy of it make a pair of their own for the rows of starting and
+# checking every second, beside each ratio in the table: how far the harness
+# alone strays from 1.00 (BENCH_SELF=0 leaves it out; BENCH_QUICK leaves it
+# out unless BENCH_SELF=1). BENCH_SAME=1 runs only that pair.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --bench
 
 if [ "${BENCH_QUICK:-0}" = 1 ]; then
-  defaults=(2 5 3 3 3 2 2 2 1)
+  defaults=(2 5 3 3 3 2 2 2 1 0)
 else
-  defaults=(10 20 4 5 5 3 4 2 2)
+  defaults=(10 20 4 5 5 3 4 2 2 1)
 fi
 export BENCH_PAIRS=${BENCH_PAIRS:-${defaults[0]}}
 export BENCH_CPU_WINDOW=${BENCH_CPU_WINDOW:-${defaults[1]}}
@@ -32,6 +34,7 @@ export BENCH_BUSY_TRACE=${BENCH_BUSY_TRACE:-${defaults[5]}}
 export BENCH_BOX_WINDOW=${BENCH_BOX_WINDOW:-${defaults[6]}}
 export BENCH_CHANGES=${BENCH_CHANGES:-${defaults[7]}}
 export BENCH_TRANSIENTS=${BENCH_TRANSIENTS:-${defaults[8]}}
+export BENCH_SELF=${BENCH_SELF:-${defaults[9]}}
 export BENCH_REFERENCE=${BENCH_REFERENCE:-notified}
 # BENCH_PROFILE=SECONDS: instead of the table, where the CPU of a tick goes,
 # by module, from perf samples of each program ticking every second.
@@ -95,11 +98,20 @@ mkdir -p "$state/bin"
 cp "$windows_tree/bin/bench_driver.exe" "$windows_tree/bin/bench_reference.exe" \
   "$windows_tree/bin/bench_floor.exe" "$state/bin/"
 cp "${BENCH_VARDIGO:-$windows_tree/bin/Vardigo.exe}" "$state/bin/Vardigo.exe"
-reference_is="reference $BENCH_REFERENCE" reference_exe=bench_reference.exe
-# Under a name of its own: the probe finds a program by its process name.
+reference_is="reference $BENCH_REFERENCE"
+# The copy under a name of its own: the probe finds a program by its process
+# name.
+if [ "$BENCH_SAME" != 0 ] || [ "$BENCH_SELF" != 0 ]; then
+  cp "$state/bin/Vardigo.exe" "$state/bin/VardigoSame.exe"
+fi
 if [ "$BENCH_SAME" != 0 ]; then
-  reference_is="a second Vardigo.exe as the reference" reference_exe=VardigoSame.exe
-  cp "$state/bin/Vardigo.exe" "$state/bin/$reference_exe"
+  reference_is="only Vardigo.exe against a second copy of itself"
+  files=(self Vardigo.exe copy VardigoSame.exe)
+else
+  files=(vardigo Vardigo.exe reference bench_reference.exe)
+  if [ "$BENCH_SELF" != 0 ] && [ "$BENCH_PROFILE" = 0 ] && [ "$BENCH_CALLS" = 0 ]; then
+    reference_is="$reference_is; after each pair, Vardigo.exe against a second copy of itself"
+  fi
 fi
 wine_start bench
 echo "$VARDIGO_WINEPREFIX" >"$state/prefix"
@@ -110,9 +122,9 @@ BENCH_PROBE=$PWD/bench/probe.sh BENCH_STATE=$state \
   "$wine_run" "$state/bin/bench_driver.exe" >"$state/driver.tsv" \
   2> >(tee "$state/driver.log" | grep --line-buffered '^bench:' >&2)
 ended=$(date -u '+%H:%M UTC')
-printf 'exe_bytes\tvardigo\t0\t%s\nexe_bytes\treference\t0\t%s\n' \
-  "$(stat -c %s "$state/bin/Vardigo.exe")" "$(stat -c %s "$state/bin/$reference_exe")" \
-  >"$state/files.tsv"
+printf 'exe_bytes\t%s\t0\t%s\nexe_bytes\t%s\t0\t%s\n' \
+  "${files[0]}" "$(stat -c %s "$state/bin/${files[1]}")" \
+  "${files[2]}" "$(stat -c %s "$state/bin/${files[3]}")" >"$state/files.tsv"
 cat "$state/driver.tsv" "$state/probe.tsv" "$state/files.tsv" | tr -d '\r' >"$state/raw.tsv"
 
 {
@@ -123,7 +135,7 @@ cat "$state/driver.tsv" "$state/probe.tsv" "$state/files.tsv" | tr -d '\r' >"$st
   awk -F '\t' -v cpu="$BENCH_CPU_WINDOW" -v idle="$BENCH_IDLE_WINDOW" -v busy="$BENCH_BUSY_WINDOW" \
     -v busyTrace="$BENCH_BUSY_TRACE" -v box="$BENCH_BOX_WINDOW" -v profile="$BENCH_PROFILE" -v calls="$BENCH_CALLS" \
     -f bench/table.awk "$state/raw.tsv" |
-    # Against itself only the rows of checking at 1 s were run.
+    # Against itself only the rows of starting and checking at 1 s were run.
     if [ "$BENCH_SAME" != 0 ]; then awk -F ' \\| ' '$2 != "–" && $2 != "0 of 0"'; else cat; fi
   if [ "$BENCH_CALLS" != 0 ]; then
     echo

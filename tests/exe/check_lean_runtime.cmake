@@ -3,7 +3,7 @@
 # object in, and it then clashes with the ones the file has; one the library
 # lacks is a helper nothing calls any more.
 #   cmake -DNM=... -DLIBSTDCXX=.../libstdc++.a -DRUNTIME=lean_runtime.cpp -P check_lean_runtime.cmake
-# SmallExe.cmake runs it at configure time.
+# cmake/SmallExe.cmake runs it at configure time, before anything is built.
 cmake_minimum_required(VERSION 3.25)
 set(member functexcept.o)
 if(NOT IS_ABSOLUTE "${LIBSTDCXX}" OR NOT EXISTS "${LIBSTDCXX}")

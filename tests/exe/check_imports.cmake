@@ -1,5 +1,5 @@
 # Fails when EXE has the loader bind a DLL at start that is not in ALLOWED
-# (why: DelayImports.cmake).
+# (why: cmake/DelayImports.cmake).
 #   cmake -DOBJDUMP=... -DEXE=... -DALLOWED="KERNEL32.dll;msvcrt.dll" -P check_imports.cmake
 cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND ${OBJDUMP} -p ${EXE} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
