@@ -9,12 +9,21 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/win32/form_window.h"
 #include "platform/win32/icons.h"
 #include "ui/layout.h"
+
+namespace vardigo::win32 {
+
+void PrintTo(const IconSizes& sizes, std::ostream* out) {
+  *out << "{large " << sizes.largeIcon << ", small " << sizes.smallIcon << "}";
+}
+
+}  // namespace vardigo::win32
 
 namespace {
 
@@ -341,7 +350,8 @@ TEST(Icon, EachSizeWindowsAsksForGetsTheImageDrawnForIt) {
   EXPECT_TRUE(PixelsOf(large, 256) == smooth[256]) << "not the 256 px image as it is stored";
   DestroyIcon(large);
 
-  const int largeSize = 32, smallSize = GetSystemMetrics(SM_CXSMICON);
+  // Before a window tells its DPI: the system's sizes.
+  const int largeSize = GetSystemMetrics(SM_CXICON), smallSize = GetSystemMetrics(SM_CXSMICON);
   ASSERT_TRUE(images.count(largeSize) && images.count(smallSize))
       << "sizes " << largeSize << " and " << smallSize << " this test has no image for";
   const win32::AppIcons icons = win32::LoadAppIcons(exe.module, kIconId);
@@ -365,6 +375,38 @@ TEST(Icon, EachSizeWindowsAsksForGetsTheImageDrawnForIt) {
       << "the notification area would scale the large image down";
   DestroyIcon(icons.largeIcon);
   DestroyIcon(icons.smallIcon);
+}
+
+// A window's icons at its DPI: the small one (caption, notification area) and
+// the large one (taskbar, Alt+Tab) at the sizes Windows draws them there,
+// each the image fitted to that size. Windows asks for a 64 px large icon at
+// 192 DPI, which has no image of its own: it scales one, as it chooses, so
+// only its size is asked.
+TEST(Icon, LoadAppIconsTakesTheImagesFittedToTheWindowsDpi) {
+  const Resources exe;
+  ASSERT_NE(exe.module, nullptr) << "cannot open Vardigo.exe: error " << GetLastError();
+  std::map<int, Picture> images = ImagesOf(exe);
+  ASSERT_EQ(images.size(), kFittedSizes.size());
+  const struct {
+    int dpi;
+    win32::IconSizes sizes;
+  } cases[] = {{96, {32, 16}}, {120, {40, 20}}, {144, {48, 24}}, {192, {64, 32}}};
+  for (const auto& [dpi, sizes] : cases) {
+    SCOPED_TRACE(testing::Message() << dpi << " DPI");
+    EXPECT_EQ(win32::IconSizesAt(dpi), sizes) << "as this Windows gives them";
+    EXPECT_EQ(win32::IconSizesAt(dpi, nullptr), sizes) << "where Windows cannot say";
+    const win32::AppIcons icons = win32::LoadAppIcons(exe.module, kIconId, dpi);
+    ASSERT_NE(icons.largeIcon, nullptr);
+    ASSERT_NE(icons.smallIcon, nullptr);
+    EXPECT_EQ(IconWidth(icons.smallIcon), sizes.smallIcon);
+    EXPECT_EQ(IconWidth(icons.largeIcon), sizes.largeIcon);
+    EXPECT_EQ(Drawn(icons.smallIcon, sizes.smallIcon), images[sizes.smallIcon]);
+    if (sizes.largeIcon <= 48) {
+      EXPECT_EQ(Drawn(icons.largeIcon, sizes.largeIcon), images[sizes.largeIcon]);
+    }
+    DestroyIcon(icons.largeIcon);
+    DestroyIcon(icons.smallIcon);
+  }
 }
 
 }  // namespace
