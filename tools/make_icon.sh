@@ -13,7 +13,7 @@ scripts/setup.sh --icon
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Smallest first, as Windows lists an icon's images.
+# Smallest first, the 256 px PNG last: the order the check holds the .ico to.
 mapfile -t grids < <(ls tools/icon/arrow-*.xpm | sort -t- -k2 -n)
 # Debian's own python3: python3-pil is installed for it, not for another
 # python3 that may come first on the PATH.
