@@ -5,12 +5,16 @@
 #   setup.sh               building and every test (make test)
 #   setup.sh --run         building Vardigo.exe and running it (make run)
 #   setup.sh --screenshots | --bench    the tests' packages and the script's own
+#   setup.sh --icon        making app/vardigo.ico again (tools/make_icon.sh) only
 set -euo pipefail
 
 # Running: the cross compiler and Wine.
 packages=(cmake make g++-mingw-w64-i686 wine wine32:i386 fonts-wine)
 fuzzing=no
-if [ "${1:-}" != "--run" ]; then
+if [ "${1:-}" = "--icon" ]; then
+  # Debian's own python3, which python3-pil serves.
+  packages=(python3 python3-pil librsvg2-bin icoutils zopfli)
+elif [ "${1:-}" != "--run" ]; then
   packages+=(g++ python3 libgtest-dev googletest xvfb clang)
   fuzzing=yes
 fi

@@ -36,4 +36,10 @@ AdjustWindowRectExForDpiFn AdjustWindowRectExForDpiEntry() {
   return entry;
 }
 
+GetSystemMetricsForDpiFn GetSystemMetricsForDpiEntry() {
+  static const auto entry =
+      Lookup<GetSystemMetricsForDpiFn>(GetModuleHandleW(L"user32.dll"), "GetSystemMetricsForDpi");
+  return entry;
+}
+
 }  // namespace vardigo::win32

@@ -16,11 +16,13 @@ SetDefaultDllDirectoriesFn SetDefaultDllDirectoriesEntry();
 using InitCommonControlsExFn = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
 InitCommonControlsExFn InitCommonControlsExEntry(DWORD loadFlags);
 
-// user32's per-window DPI: Windows 10 1607. Asked for once a window exists,
-// so the delay-loaded user32 is there to look in.
+// user32's per-window DPI, and its metrics at a DPI: Windows 10 1607. Asked
+// for once a window exists, so the delay-loaded user32 is there to look in.
 using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
 GetDpiForWindowFn GetDpiForWindowEntry();
 using AdjustWindowRectExForDpiFn = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
 AdjustWindowRectExForDpiFn AdjustWindowRectExForDpiEntry();
+using GetSystemMetricsForDpiFn = int(WINAPI*)(int, UINT);
+GetSystemMetricsForDpiFn GetSystemMetricsForDpiEntry();
 
 }  // namespace vardigo::win32

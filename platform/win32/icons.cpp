@@ -2,13 +2,26 @@
 
 namespace vardigo::win32 {
 
-AppIcons LoadAppIcons(HINSTANCE module, int resourceId) {
-  const auto load = [&](int width, int height) {
+IconSizes IconSizesAt(int dpi, GetSystemMetricsForDpiFn forDpi) {
+  if (forDpi) {
+    const IconSizes sizes{forDpi(SM_CXICON, static_cast<UINT>(dpi)),
+                          forDpi(SM_CXSMICON, static_cast<UINT>(dpi))};
+    if (sizes.largeIcon > 0 && sizes.smallIcon > 0) return sizes;
+  }
+  // Before Windows 10 1607 GetSystemMetrics knows the system's DPI only;
+  // Windows scales the 96 DPI sizes so at any DPI.
+  return {MulDiv(32, dpi, 96), MulDiv(16, dpi, 96)};
+}
+
+AppIcons LoadAppIcons(HINSTANCE module, int resourceId, int dpi) {
+  const IconSizes sizes =
+      dpi > 0 ? IconSizesAt(dpi)
+              : IconSizes{GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CXSMICON)};
+  const auto load = [&](int size) {
     return static_cast<HICON>(
-        LoadImageW(module, MAKEINTRESOURCEW(resourceId), IMAGE_ICON, width, height, 0));
+        LoadImageW(module, MAKEINTRESOURCEW(resourceId), IMAGE_ICON, size, size, 0));
   };
-  // The large one stays 32 x 32 at any DPI, as the window's layout gives it.
-  return {load(32, 32), load(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON))};
+  return {load(sizes.largeIcon), load(sizes.smallIcon)};
 }
 
 }  // namespace vardigo::win32

@@ -1,6 +1,6 @@
-// Vardigo.exe's icon as its resources hold it and as Windows hands it out:
-// 16-colour 16 x 16, 32 x 32 and 48 x 48 images and a smooth 256 x 256 PNG,
-// each drawn for its size, each taken where Windows asks for that size.
+// Vardigo.exe's icon as its resources hold it and as Windows hands it out: a
+// 16-colour image fitted by hand to each size Windows asks for up to 48 px,
+// and a smooth 256 x 256 PNG, each taken where Windows asks for its size.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,21 @@
 #include "platform/win32/icons.h"
 #include "ui/layout.h"
 
+namespace vardigo::win32 {
+
+void PrintTo(const IconSizes& sizes, std::ostream* out) {
+  *out << "{large " << sizes.largeIcon << ", small " << sizes.smallIcon << "}";
+}
+
+}  // namespace vardigo::win32
+
 namespace {
 
 using namespace vardigo;
 
 constexpr int kIconId = 1;
+// SM_CXSMICON and SM_CXICON at 96, 120 and 144 DPI, and the small one at 192.
+const std::vector<int> kFittedSizes{16, 20, 24, 32, 40, 48};
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kRed = RGB(255, 0, 0);
 
@@ -174,14 +185,14 @@ std::map<int, Picture> ImagesOf(const Resources& exe, std::map<int, RgbaPicture>
   return images;
 }
 
-TEST(Icon, VardigoExeHolds16To48PixelArrowsIn16ColoursEachWithAClosedOutline) {
+TEST(Icon, VardigoExeHolds16ColourArrowsFittedToEachSizeFrom16To48) {
   const Resources exe;
   ASSERT_NE(exe.module, nullptr) << "cannot open Vardigo.exe: error " << GetLastError();
   std::map<int, RgbaPicture> smooth;
   const std::map<int, Picture> images = ImagesOf(exe, &smooth);
   std::vector<int> sizes;
   for (const auto& [size, picture] : images) sizes.push_back(size);
-  ASSERT_EQ(sizes, (std::vector<int>{16, 32, 48}));
+  ASSERT_EQ(sizes, kFittedSizes);
   EXPECT_EQ(smooth.size(), 1u) << "the only other image is the 256 px one";
 
   for (const auto& [size, picture] : images) {
@@ -217,6 +228,13 @@ TEST(Icon, VardigoExeHolds16To48PixelArrowsIn16ColoursEachWithAClosedOutline) {
     int count = 0;
     for (const auto& at : picture[top]) count += at.has_value();
     EXPECT_EQ(count, 1) << "the arrow's first row is its one-pixel tip";
+    // Only the tip may touch an edge, the top one: the arrow stands centred,
+    // its sides and its tail clear of the edges, so nothing of it is cut off.
+    for (int i = 0; i < size; ++i) {
+      EXPECT_FALSE(picture[size - 1][i]) << "the tail meets the bottom edge at x = " << i;
+      EXPECT_FALSE(picture[i][0]) << "the arrow meets the left edge at y = " << i;
+      EXPECT_FALSE(picture[i][size - 1]) << "the arrow meets the right edge at y = " << i;
+    }
   }
 }
 
@@ -258,6 +276,12 @@ TEST(Icon, The256PixelImageIsASmoothArrowWithAClosedOutline) {
   int tip = 0;
   for (const Rgba& at : picture[top]) tip += at.a > 0;
   EXPECT_LE(tip, 3) << "the arrow's first row is its tip";
+  // As in the small ones, only the tip may touch an edge, the top one.
+  for (int i = 0; i < 256; ++i) {
+    EXPECT_EQ(picture[255][i].a, 0) << "the tail meets the bottom edge at x = " << i;
+    EXPECT_EQ(picture[i][0].a, 0) << "the arrow meets the left edge at y = " << i;
+    EXPECT_EQ(picture[i][255].a, 0) << "the arrow meets the right edge at y = " << i;
+  }
 }
 
 // The pixels a drawn icon leaves on white, where the image is known.
@@ -296,39 +320,47 @@ int IconWidth(HICON icon) {
   return bitmap.bmWidth;
 }
 
-// The window's class and the notification-area record get the small image;
-// the window's own icon stays the large one. Each is the image drawn for its
-// size, not the other one scaled.
+HICON LoadAt(HMODULE module, int size) {
+  return static_cast<HICON>(
+      LoadImageW(module, MAKEINTRESOURCEW(kIconId), IMAGE_ICON, size, size, 0));
+}
+
+// Each size Windows asks for (the small and large icon at each DPI, and
+// Explorer's views at 48 and 256) gets the image made for it, not another
+// scaled. The window's class and the notification-area record get the small
+// image; the window's own icon stays the large one.
 TEST(Icon, EachSizeWindowsAsksForGetsTheImageDrawnForIt) {
   const Resources exe;
   ASSERT_NE(exe.module, nullptr) << "cannot open Vardigo.exe: error " << GetLastError();
   std::map<int, RgbaPicture> smooth;
   std::map<int, Picture> images = ImagesOf(exe, &smooth);
-  ASSERT_EQ(images.count(16) + images.count(32) + images.count(48) + smooth.count(256), 4u);
-  const int smallSize = GetSystemMetrics(SM_CXSMICON);
-  ASSERT_TRUE(smallSize == 16 || smallSize == 32) << "a small-icon size this test has no image for";
-
-  const win32::AppIcons icons = win32::LoadAppIcons(exe.module, kIconId);
-  ASSERT_NE(icons.largeIcon, nullptr);
-  ASSERT_NE(icons.smallIcon, nullptr);
-  EXPECT_EQ(IconWidth(icons.largeIcon), 32);
-  EXPECT_EQ(IconWidth(icons.smallIcon), smallSize);
-  EXPECT_EQ(Drawn(icons.largeIcon, 32), images[32]);
-  EXPECT_EQ(Drawn(icons.smallIcon, smallSize), images[smallSize]);
-  // Explorer's medium and large views ask for 48 and 256.
-  const auto load = [&](int size) {
-    return static_cast<HICON>(
-        LoadImageW(exe.module, MAKEINTRESOURCEW(kIconId), IMAGE_ICON, size, size, 0));
-  };
-  HICON medium = load(48);
-  ASSERT_NE(medium, nullptr);
-  EXPECT_EQ(Drawn(medium, 48), images[48]);
-  DestroyIcon(medium);
-  HICON large = load(256);
+  ASSERT_EQ(images.size(), kFittedSizes.size());
+  ASSERT_EQ(smooth.count(256), 1u);
+  for (const int size : kFittedSizes) {
+    SCOPED_TRACE(testing::Message() << size << " x " << size);
+    HICON icon = LoadAt(exe.module, size);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(IconWidth(icon), size);
+    EXPECT_EQ(Drawn(icon, size), images[size]);
+    DestroyIcon(icon);
+  }
+  HICON large = LoadAt(exe.module, 256);
   ASSERT_NE(large, nullptr);
   EXPECT_EQ(IconWidth(large), 256);
   EXPECT_TRUE(PixelsOf(large, 256) == smooth[256]) << "not the 256 px image as it is stored";
   DestroyIcon(large);
+
+  // Before a window tells its DPI: the system's sizes.
+  const int largeSize = GetSystemMetrics(SM_CXICON), smallSize = GetSystemMetrics(SM_CXSMICON);
+  ASSERT_TRUE(images.count(largeSize) && images.count(smallSize))
+      << "sizes " << largeSize << " and " << smallSize << " this test has no image for";
+  const win32::AppIcons icons = win32::LoadAppIcons(exe.module, kIconId);
+  ASSERT_NE(icons.largeIcon, nullptr);
+  ASSERT_NE(icons.smallIcon, nullptr);
+  EXPECT_EQ(IconWidth(icons.largeIcon), largeSize);
+  EXPECT_EQ(IconWidth(icons.smallIcon), smallSize);
+  EXPECT_EQ(Drawn(icons.largeIcon, largeSize), images[largeSize]);
+  EXPECT_EQ(Drawn(icons.smallIcon, smallSize), images[smallSize]);
 
   // A class outlives its windows: one an earlier test left would keep its icons.
   UnregisterClassW(L"VardigoMain", GetModuleHandleW(nullptr));
@@ -343,6 +375,38 @@ TEST(Icon, EachSizeWindowsAsksForGetsTheImageDrawnForIt) {
       << "the notification area would scale the large image down";
   DestroyIcon(icons.largeIcon);
   DestroyIcon(icons.smallIcon);
+}
+
+// A window's icons at its DPI: the small one (caption, notification area) and
+// the large one (taskbar, Alt+Tab) at the sizes Windows draws them there,
+// each the image fitted to that size. Windows asks for a 64 px large icon at
+// 192 DPI, which has no image of its own: it scales one, as it chooses, so
+// only its size is asked.
+TEST(Icon, LoadAppIconsTakesTheImagesFittedToTheWindowsDpi) {
+  const Resources exe;
+  ASSERT_NE(exe.module, nullptr) << "cannot open Vardigo.exe: error " << GetLastError();
+  std::map<int, Picture> images = ImagesOf(exe);
+  ASSERT_EQ(images.size(), kFittedSizes.size());
+  const struct {
+    int dpi;
+    win32::IconSizes sizes;
+  } cases[] = {{96, {32, 16}}, {120, {40, 20}}, {144, {48, 24}}, {192, {64, 32}}};
+  for (const auto& [dpi, sizes] : cases) {
+    SCOPED_TRACE(testing::Message() << dpi << " DPI");
+    EXPECT_EQ(win32::IconSizesAt(dpi), sizes) << "as this Windows gives them";
+    EXPECT_EQ(win32::IconSizesAt(dpi, nullptr), sizes) << "where Windows cannot say";
+    const win32::AppIcons icons = win32::LoadAppIcons(exe.module, kIconId, dpi);
+    ASSERT_NE(icons.largeIcon, nullptr);
+    ASSERT_NE(icons.smallIcon, nullptr);
+    EXPECT_EQ(IconWidth(icons.smallIcon), sizes.smallIcon);
+    EXPECT_EQ(IconWidth(icons.largeIcon), sizes.largeIcon);
+    EXPECT_EQ(Drawn(icons.smallIcon, sizes.smallIcon), images[sizes.smallIcon]);
+    if (sizes.largeIcon <= 48) {
+      EXPECT_EQ(Drawn(icons.largeIcon, sizes.largeIcon), images[sizes.largeIcon]);
+    }
+    DestroyIcon(icons.largeIcon);
+    DestroyIcon(icons.smallIcon);
+  }
 }
 
 }  // namespace
