@@ -11,7 +11,9 @@ set -euo pipefail
 packages=(cmake make g++-mingw-w64-i686 wine wine32:i386 fonts-wine)
 fuzzing=no
 if [ "${1:-}" != "--run" ]; then
-  packages+=(g++ python3 libgtest-dev googletest xvfb clang)
+  # wine64: the 64-bit prefix the suite runs in again (WoW64); openbox: the
+  # ordinary window manager of the prefix without Wine's virtual desktop.
+  packages+=(g++ python3 libgtest-dev googletest xvfb clang wine64 openbox)
   fuzzing=yes
 fi
 [ "${1:-}" = "--screenshots" ] && packages+=(imagemagick)

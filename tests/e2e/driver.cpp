@@ -10,6 +10,10 @@ namespace {
 constexpr Ms kAnswerWait = 5s;
 constexpr UINT kSendTimeoutMs = 5000;
 
+// A person sees the screen's own pixels: unaware, a driver at 144 or 192 dpi
+// would be told every size and position scaled back to 96.
+const bool kSeesRealPixels = SetProcessDPIAware() != FALSE;
+
 }  // namespace
 
 std::wstring ClassOf(HWND window) {
