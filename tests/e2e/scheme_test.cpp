@@ -110,6 +110,8 @@ void ExpectReadable(const std::vector<Region>& regions) {
 }
 
 TEST(DarkScheme, EveryTextReadsOnWhatItIsDrawnOn) {
+  // Windows takes the colours at logon, and this would change the user's.
+  if (!UnderWine()) GTEST_SKIP() << "needs Wine, where a program reads the colours when it starts";
   SchemeInForce scheme;
   // The reference file is missing, so the first tick stops with a line.
   FixtureFolder files(1000, 200);
