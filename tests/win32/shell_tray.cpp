@@ -61,6 +61,7 @@ class RemotePage {
     wide_ = sizeof(void*) == 8 || (ours && !theirs);
     base_ = static_cast<char*>(
         VirtualAllocEx(process_, nullptr, kSize, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    if (!base_ && wide_) base_ = BelowTwoGiB();
   }
   ~RemotePage() {
     if (base_) VirtualFreeEx(process_, base_, 0, MEM_RELEASE);
@@ -83,6 +84,21 @@ class RemotePage {
   }
 
  private:
+  // A 64-bit shell's page may lie past what a 32-bit pointer holds; a
+  // zero-bits mask keeps it low enough for ours.
+  char* BelowTwoGiB() const {
+    using Allocate = LONG(WINAPI*)(HANDLE, void**, ULONG_PTR, SIZE_T*, ULONG, ULONG);
+    const auto allocate = reinterpret_cast<Allocate>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtAllocateVirtualMemory")));
+    void* base = nullptr;
+    SIZE_T size = kSize;
+    if (!allocate || allocate(process_, &base, 0x7FFFFFFF, &size, MEM_COMMIT | MEM_RESERVE,
+                              PAGE_READWRITE) != 0) {
+      return nullptr;
+    }
+    return static_cast<char*>(base);
+  }
+
   HANDLE process_;
   char* base_ = nullptr;
   bool wide_ = false;
