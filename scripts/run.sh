@@ -6,6 +6,24 @@ if [ -z "${DISPLAY:-}" ]; then
   echo "Vardigo needs a display, and DISPLAY is not set: run this from a desktop session." >&2
   exit 1
 fi
+fonts=scripts/wine-fonts.sh
+# A prefix the user names is theirs: it is looked at, never changed, and
+# nothing is laid there. Wine would make an empty prefix of any other folder,
+# where the chooser finds nothing to choose.
+if [ -n "${VARDIGO_WINEPREFIX:-}" ]; then
+  export WINEPREFIX=$VARDIGO_WINEPREFIX
+  if [ ! -f "$WINEPREFIX/system.reg" ] || [ ! -d "$WINEPREFIX/drive_c" ]; then
+    echo "VARDIGO_WINEPREFIX=$WINEPREFIX is not a Wine prefix (it has no system.reg and drive_c)." >&2
+    echo "Name the prefix your Ad-Aware is installed in, or make one with:" >&2
+    echo "  WINEPREFIX=\"$WINEPREFIX\" wineboot --init" >&2
+    exit 1
+  fi
+  if ! missing=$("$fonts" missing "$WINEPREFIX"); then
+    echo "note: $WINEPREFIX lacks Wine's own fonts ($(echo $missing)), so captions and texts may draw wrong; add them with: $fonts link \"$WINEPREFIX\"" >&2
+  fi
+  [ -z "${VARDIGO_DPI:-}" ] ||
+    echo "note: VARDIGO_DPI is for make run's own prefix; in yours, set the DPI with winecfg (Graphics)" >&2
+fi
 scripts/setup.sh --run
 # Running needs no GoogleTest: without it a new tree leaves the tests out
 # (make test turns them back on).
@@ -14,26 +32,27 @@ tests=()
   tests=(-DVARDIGO_TESTS=OFF)
 cmake --preset windows "${tests[@]}" >/dev/null
 cmake --build --preset windows --target Vardigo -j "$(nproc)"
-export WINEPREFIX=${VARDIGO_WINEPREFIX:-$PWD/build/run-prefix}
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml="
-# A first run in our own prefix has something to watch: a stand-in for the
-# product's two files, each laid only when missing so that what the user did
-# to it stays. A prefix the user names is theirs: nothing is laid there.
 if [ -z "${VARDIGO_WINEPREFIX:-}" ]; then
-  # Named, as the tests' prefixes are: with Debian's wine64 installed the
-  # wineserver would make a new prefix 64-bit.
+  # A first run in our own prefix has something to watch: a stand-in for the
+  # product's two files, each laid only when missing so that what the user
+  # did to it stays. Named, as the tests' prefixes are: with Debian's wine64
+  # installed the wineserver would make a new prefix 64-bit.
+  export WINEPREFIX=$PWD/build/run-prefix
   export WINEARCH=win32
   if [ ! -d "$WINEPREFIX/drive_c" ]; then
     echo "Making the Wine prefix $WINEPREFIX (once; Wine's messages go to $WINEPREFIX.log)"
     wineboot --init >"$WINEPREFIX.log" 2>&1
   fi
-  # Caption buttons and dialogs are drawn with Wine's own fonts, which Wine 8
-  # does not find where Debian puts them (the tests' prefixes link them too).
-  fonts="$WINEPREFIX/drive_c/windows/Fonts"
-  for font in /usr/share/wine/fonts/*; do
-    [ -e "$font" ] && [ -d "$fonts" ] && [ ! -e "$fonts/${font##*/}" ] && ln -s "$font" "$fonts/"
-  done
+  # Caption buttons and dialogs are drawn with Wine's own fonts.
+  "$fonts" link "$WINEPREFIX"
+  # VARDIGO_DPI=144 shows Vardigo at 150 %: Wine reads it when a program
+  # starts, so it holds for this run's Vardigo on; 96 puts it back.
+  if [ -n "${VARDIGO_DPI:-}" ]; then
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$VARDIGO_DPI" /f \
+      >>"$WINEPREFIX.log" 2>&1
+  fi
   install_dir="$WINEPREFIX/drive_c/Program Files/Ad-Aware"
   mkdir -p "$install_dir"
   for name in Ad-aware.exe reflist.sig; do

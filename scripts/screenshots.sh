@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the README's pictures from a real run: the end-to-end driver walks
 # Vardigo.exe through a short tour on a private Wine desktop, and at each stop
-# this script photographs the screen. Then the same in a prefix set to 192 dpi.
+# this script photographs the screen. Then the same in prefixes set to 144
+# and 192 dpi.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --screenshots
@@ -15,10 +16,8 @@ mkdir -p docs
 tour() {
   rm -rf "$markers"
   mkdir -p "$markers"
-  wine_start "$1"
-  # Wine takes the DPI from here when a program starts; 96 when it is unset.
-  "$wine_run" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
-    /d "${3:-96}" /f </dev/null >/dev/null 2>&1
+  # The fixture sets the prefix's DPI (LogPixels) before the desktop starts.
+  VARDIGO_WINE_DPI=${3:-96} wine_start "$1"
   VARDIGO_SHOTS=$("$wine_run" winepath -w "$markers" | tr -d '\r') \
     "$wine_run" "$windows_tree/bin/vardigo_e2e.exe" --gtest_also_run_disabled_tests \
     --gtest_filter="DISABLED_Screenshots.$2" &
@@ -41,4 +40,5 @@ tour() {
 }
 
 tour shots Tour
+tour shots144 At144Dpi 144
 tour shots192 At192Dpi 192

@@ -10,6 +10,10 @@ namespace {
 constexpr Ms kAnswerWait = 5s;
 constexpr UINT kSendTimeoutMs = 5000;
 
+// A person sees the screen's own pixels: unaware, a driver at 144 or 192 dpi
+// would be told every size and position scaled back to 96.
+const bool kSeesRealPixels = SetProcessDPIAware() != FALSE;
+
 }  // namespace
 
 std::wstring ClassOf(HWND window) {
@@ -210,6 +214,10 @@ void Remove(const std::wstring& path) {
   if (!DeleteFileW(path.c_str())) {
     Fail(L"cannot delete " + path + L" (error " + std::to_wstring(GetLastError()) + L")");
   }
+}
+
+bool UnderWine() {
+  return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
 }
 
 void RunOnUnixName(const std::wstring& command, const std::wstring& path) {

@@ -89,6 +89,10 @@ void ReplaceWith(const std::wstring& path, DWORD size, const FILETIME& stamp);
 void SetReadOnly(const std::wstring& path, bool readOnly);
 void Remove(const std::wstring& path);
 
+// Whether this runs under Wine, whose ntdll exports wine_get_version. A test
+// that needs Wine skips itself on Windows, saying why.
+bool UnderWine();
+
 // Runs a Linux command on a Windows path's Unix name, as Wine lets a Win32
 // program do, e.g. ("/bin/chmod 300", folder) to make a folder unreadable.
 void RunOnUnixName(const std::wstring& command, const std::wstring& path);

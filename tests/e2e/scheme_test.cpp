@@ -98,8 +98,10 @@ void ExpectReadable(const std::vector<Region>& regions) {
       seen = Read(Capture(ClientOnScreen(r.control, r.inset)));
       return seen.inkPixels >= 12 && (!r.background || seen.background == *r.background);
     };
-    const auto end = GetTickCount() + 5000;
-    while (!readable() && GetTickCount() < end) Sleep(50);
+    // Counted from the start, so a tick count about to wrap (49.7 days up)
+    // waits as long as any other.
+    const DWORD start = GetTickCount();
+    while (!readable() && GetTickCount() - start < 5000) Sleep(50);
     EXPECT_GE(seen.inkPixels, 12) << "no text stands out from background " << Hex(seen.background)
                                   << " (best contrast " << seen.bestContrast << ")";
     EXPECT_GE(seen.bestContrast, 7.0);
@@ -110,6 +112,8 @@ void ExpectReadable(const std::vector<Region>& regions) {
 }
 
 TEST(DarkScheme, EveryTextReadsOnWhatItIsDrawnOn) {
+  // Windows takes the colours at logon, and this would change the user's.
+  if (!UnderWine()) GTEST_SKIP() << "needs Wine, where a program reads the colours when it starts";
   SchemeInForce scheme;
   // The reference file is missing, so the first tick stops with a line.
   FixtureFolder files(1000, 200);

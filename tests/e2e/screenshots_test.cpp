@@ -133,14 +133,18 @@ TEST(DISABLED_Screenshots, Tour) {
   Shot(dir, L"event-list", {events});
 }
 
-// Run in a prefix set to 192 dpi: the event list twice as large.
-TEST(DISABLED_Screenshots, At192Dpi) {
-  const std::wstring dir = ShotsFolder();
-  SetProcessDPIAware();  // or this driver would see every size at 96 dpi
+// The DPI the prefix was set to, as this driver (DPI aware) sees it.
+int ScreenDpi() {
   HDC screen = GetDC(nullptr);
   const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
   ReleaseDC(nullptr, screen);
-  ASSERT_EQ(dpi, 192) << "the prefix is not set to 192 dpi";
+  return dpi;
+}
+
+// Run in a prefix set to 192 dpi: the event list twice as large.
+TEST(DISABLED_Screenshots, At192Dpi) {
+  const std::wstring dir = ShotsFolder();
+  ASSERT_EQ(ScreenDpi(), 192) << "the prefix is not set to 192 dpi";
 
   UsersInstall files;
   Vardigo app;
@@ -150,6 +154,17 @@ TEST(DISABLED_Screenshots, At192Dpi) {
   // which draws a tool window's at 11 x 11 whatever the DPI; Windows scales it.
   EXPECT_GE(GetSystemMetrics(SM_CYSMCAPTION), 2 * 15) << "the caption is not drawn for 192 dpi";
   Shot(dir, L"event-list-192dpi", {events});
+}
+
+// Run in a prefix set to 144 dpi, the usual laptop's 150 %: the main window
+// as a user starts it.
+TEST(DISABLED_Screenshots, At144Dpi) {
+  const std::wstring dir = ShotsFolder();
+  ASSERT_EQ(ScreenDpi(), 144) << "the prefix is not set to 144 dpi";
+
+  UsersInstall files;
+  Vardigo app;
+  ChooseAndStart(app, files, [&] { Shot(dir, L"main-window-144dpi", {app.Main()}); });
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ void EndTheSession() {
 }
 
 TEST(EndOfSession, TakesTheIconOutOfTheNotificationArea) {
+  if (!UnderWine()) GTEST_SKIP() << "needs Wine: wineboot --end-session ends the session";
   ASSERT_NE(shell_tray::WaitForTray(10000), nullptr)
       << "no notification area (Shell_TrayWnd): the desktop's explorer does not run";
   FixtureFolder files(1000, 200);

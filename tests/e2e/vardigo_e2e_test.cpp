@@ -307,6 +307,7 @@ INSTANTIATE_TEST_SUITE_P(Folders, AnyName,
 // A folder that cannot be read is told once per file, and whatever changed
 // meanwhile is reported once it reads again.
 TEST_F(Checking, AnUnreadableFolderIsToldOnceThenChangesMadeMeanwhileAreReported) {
+  if (!UnderWine()) GTEST_SKIP() << "needs Wine: a Linux chmod makes the folder unreadable";
   CheckingWithBaselines();
   // Without read permission the folder cannot be listed, but its files can
   // still be changed by name.

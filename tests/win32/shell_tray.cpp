@@ -26,8 +26,25 @@ LRESULT Send(HWND window, UINT message, WPARAM wp, LPARAM lp) {
   return static_cast<LRESULT>(result);
 }
 
+// The tooltip's record of a tool as a shell of either bitness lays it out:
+// a 64-bit shell (a 64-bit Windows' explorer) reads 64-bit pointers.
+template <typename Pointer>
+struct ToolRecord {
+  UINT cbSize;
+  UINT uFlags;
+  Pointer hwnd;
+  Pointer uId;
+  RECT rect;
+  Pointer hinst;
+  Pointer lpszText;
+  Pointer lParam;
+  Pointer lpReserved;
+};
+static_assert(sizeof(ToolRecord<UINT32>) == sizeof(TTTOOLINFOW));
+static_assert(sizeof(ToolRecord<UINT64>) == 72);
+
 // A page in the shell's process for the tooltip messages that carry
-// pointers. The layout of TTTOOLINFOW assumes the shell has our bitness.
+// pointers, which the shell reads in its own bitness.
 class RemotePage {
  public:
   explicit RemotePage(DWORD pid)
@@ -37,11 +54,14 @@ class RemotePage {
     BOOL ours = FALSE;
     BOOL theirs = FALSE;
     if (!process_ || !IsWow64Process(GetCurrentProcess(), &ours) ||
-        !IsWow64Process(process_, &theirs) || ours != theirs) {
+        !IsWow64Process(process_, &theirs)) {
       return;
     }
+    // This 32-bit program on 64-bit Windows, beside a shell that is not.
+    wide_ = sizeof(void*) == 8 || (ours && !theirs);
     base_ = static_cast<char*>(
         VirtualAllocEx(process_, nullptr, kSize, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    if (!base_ && wide_) base_ = BelowTwoGiB();
   }
   ~RemotePage() {
     if (base_) VirtualFreeEx(process_, base_, 0, MEM_RELEASE);
@@ -52,6 +72,7 @@ class RemotePage {
 
   static constexpr std::size_t kSize = 4096;
   bool Usable() const { return base_ != nullptr; }
+  bool Wide() const { return wide_; }
   LPARAM At(std::size_t offset) const { return reinterpret_cast<LPARAM>(base_ + offset); }
   bool Write(std::size_t offset, const void* data, std::size_t size) const {
     SIZE_T done = 0;
@@ -63,8 +84,24 @@ class RemotePage {
   }
 
  private:
+  // A 64-bit shell's page may lie past what a 32-bit pointer holds; a
+  // zero-bits mask keeps it low enough for ours.
+  char* BelowTwoGiB() const {
+    using Allocate = LONG(WINAPI*)(HANDLE, void**, ULONG_PTR, SIZE_T*, ULONG, ULONG);
+    const auto allocate = reinterpret_cast<Allocate>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtAllocateVirtualMemory")));
+    void* base = nullptr;
+    SIZE_T size = kSize;
+    if (!allocate || allocate(process_, &base, 0x7FFFFFFF, &size, MEM_COMMIT | MEM_RESERVE,
+                              PAGE_READWRITE) != 0) {
+      return nullptr;
+    }
+    return static_cast<char*>(base);
+  }
+
   HANDLE process_;
   char* base_ = nullptr;
+  bool wide_ = false;
 };
 
 std::vector<HWND> TooltipsOf(DWORD pid) {
@@ -96,6 +133,38 @@ std::optional<Spot> SpotOf(const TTTOOLINFOW& tool) {
 
 POINT Centre(const RECT& rect) {
   return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+// Every tool of `tooltip` that shows an icon, with its tip, read through the
+// shell's page in the shell's own layout of the record.
+template <typename Pointer>
+void ReadTools(const RemotePage& page, HWND tooltip, std::vector<Shown>& shown) {
+  constexpr std::size_t kTextAt = 1024;
+  constexpr WPARAM kTextChars = 256;
+  const auto count = Send(tooltip, TTM_GETTOOLCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    ToolRecord<Pointer> record{};
+    record.cbSize = sizeof record;
+    if (!page.Write(0, &record, sizeof record) ||
+        !Send(tooltip, TTM_ENUMTOOLSW, static_cast<WPARAM>(i), page.At(0)) ||
+        !page.Read(0, &record, sizeof record)) {
+      continue;
+    }
+    TTTOOLINFOW tool{};
+    tool.uFlags = record.uFlags;
+    tool.hwnd = reinterpret_cast<HWND>(static_cast<UINT_PTR>(record.hwnd));
+    tool.uId = static_cast<UINT_PTR>(record.uId);
+    tool.rect = record.rect;
+    const std::optional<Spot> spot = SpotOf(tool);
+    if (!spot) continue;
+    wchar_t text[kTextChars] = {};
+    record.lpszText = static_cast<Pointer>(static_cast<UINT_PTR>(page.At(kTextAt)));
+    if (!page.Write(0, &record, sizeof record) || !page.Write(kTextAt, text, sizeof text)) continue;
+    Send(tooltip, TTM_GETTEXTW, kTextChars, page.At(0));
+    if (!page.Read(kTextAt, text, sizeof text)) continue;
+    text[kTextChars - 1] = L'\0';
+    shown.push_back({text, *spot});
+  }
 }
 
 }  // namespace
@@ -131,27 +200,11 @@ std::vector<Shown> ShownIcons() {
   RemotePage page(pid);
   if (!page.Usable()) return shown;
 
-  constexpr std::size_t kTextAt = 1024;
-  constexpr WPARAM kTextChars = 256;
   for (HWND tooltip : TooltipsOf(pid)) {
-    const auto count = Send(tooltip, TTM_GETTOOLCOUNT, 0, 0);
-    for (LRESULT i = 0; i < count; ++i) {
-      TTTOOLINFOW info{};
-      info.cbSize = sizeof info;
-      if (!page.Write(0, &info, sizeof info) ||
-          !Send(tooltip, TTM_ENUMTOOLSW, static_cast<WPARAM>(i), page.At(0)) ||
-          !page.Read(0, &info, sizeof info)) {
-        continue;
-      }
-      const std::optional<Spot> spot = SpotOf(info);
-      if (!spot) continue;
-      wchar_t text[kTextChars] = {};
-      info.lpszText = reinterpret_cast<LPWSTR>(page.At(kTextAt));
-      if (!page.Write(0, &info, sizeof info) || !page.Write(kTextAt, text, sizeof text)) continue;
-      Send(tooltip, TTM_GETTEXTW, kTextChars, page.At(0));
-      if (!page.Read(kTextAt, text, sizeof text)) continue;
-      text[kTextChars - 1] = L'\0';
-      shown.push_back({text, *spot});
+    if (page.Wide()) {
+      ReadTools<UINT64>(page, tooltip, shown);
+    } else {
+      ReadTools<UINT32>(page, tooltip, shown);
     }
   }
   return shown;

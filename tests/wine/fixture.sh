@@ -8,20 +8,29 @@
 # display written into STATE_DIR (run it with VARDIGO_WINEPREFIX=PREFIX and
 # VARDIGO_WINE_STATE=STATE_DIR when they are not the tests' own); KEEPER is
 # the program that holds the desktop (without it, the desktop comes and goes
-# with the programs). VARDIGO_WINE_WINDOWS (winecfg's name: win7, win10) sets
-# the Windows the prefix reports; without it, the prefix keeps what it has
-# (Wine's own default differs between Wine versions).
+# with the programs). What the prefix is, from the environment at the start:
+#   VARDIGO_WINEARCH     win32 (the default) or win64 (WoW64); kept in
+#                        STATE_DIR/arch for wine-run.sh
+#   VARDIGO_WINE_WINDOWS winecfg's name (win7, win10) of the Windows the prefix
+#                        reports; without it, the prefix keeps what it has
+#                        (Wine's own default differs between Wine versions)
+#   VARDIGO_WINE_DPI     LogPixels, 96 unless given
+#   VARDIGO_WINE_DESKTOP virtual (the default): Wine's virtual desktop, with a
+#                        shell of its own; wm: no virtual desktop, each window
+#                        an X window that an ordinary window manager (openbox,
+#                        started here on the display) frames and stacks
 #
 # ctest waits for every process that holds a test's output. So everything that
-# outlives one Wine program (Xvfb, the wineserver, Wine's services, the
-# desktop) is started here, once, with its output in STATE_DIR/wine.log: a
-# test's time is then its own.
+# outlives one Wine program (Xvfb, the window manager, the wineserver, Wine's
+# services, the desktop) is started here, once, with its output in
+# STATE_DIR/wine.log: a test's time is then its own.
 set -eu
 action=$1 state=$2 wine_run=$3 prefix=$4
 mkdir -p "$state"
 VARDIGO_WINEPREFIX=$prefix VARDIGO_WINE_STATE=$state
 export VARDIGO_WINEPREFIX VARDIGO_WINE_STATE
 log=$state/wine.log
+link_wine_fonts=$(cd "$(dirname "$0")/../../scripts" && pwd)/wine-fonts.sh
 
 # Waits up to $2 tenths of a second for process $1 to end.
 wait_for_exit() {
@@ -40,15 +49,21 @@ ours() {
   tr '\0' '\n' 2>/dev/null <"/proc/$1/environ" | grep -qxF "VARDIGO_WINE_STATE=$state"
 }
 
-stop_xvfb() {
-  if [ -f "$state/xvfb.pid" ]; then
-    pid=$(cat "$state/xvfb.pid")
-    if ours "$pid" && grep -q Xvfb "/proc/$pid/cmdline" 2>/dev/null; then
+# stop_started NAME PROGRAM: ends the PROGRAM this fixture started and
+# recorded in STATE_DIR/NAME.pid.
+stop_started() {
+  if [ -f "$state/$1.pid" ]; then
+    pid=$(cat "$state/$1.pid")
+    if ours "$pid" && grep -q "$2" "/proc/$pid/cmdline" 2>/dev/null; then
       kill "$pid" 2>/dev/null || true
       wait_for_exit "$pid" 50 || kill -9 "$pid" 2>/dev/null || true
     fi
-    rm -f "$state/xvfb.pid"
+    rm -f "$state/$1.pid"
   fi
+}
+
+stop_xvfb() {
+  stop_started xvfb Xvfb
   rm -f "$state/display" "$state/display-number"
 }
 
@@ -67,27 +82,14 @@ stop_prefix() {
   fi
 }
 
-# Wine draws caption buttons with Marlett and dialogs with Tahoma, fonts of
-# its own that Debian ships in fonts-wine; Wine 8 does not look for them
-# there, so the prefix's font folder links to them.
-wine_fonts=${VARDIGO_WINE_FONTS:-/usr/share/wine/fonts}
-link_wine_fonts() {
-  fonts=$prefix/drive_c/windows/Fonts
-  [ -d "$fonts" ] || return 0
-  for font in "$wine_fonts"/*; do
-    [ -e "$font" ] && [ ! -e "$fonts/${font##*/}" ] && ln -s "$font" "$fonts/"
-  done
-  return 0
-}
-
 # The wineserver stays until the stop, so no test starts its own; wineboot
 # creates or updates the prefix and starts Wine's services.
 start_prefix() {
   mkdir -p "$prefix"  # the wineserver starts in it
-  link_wine_fonts
+  "$link_wine_fonts" link "$prefix"
   "$wine_run" --wineserver -p </dev/null >>"$log" 2>&1
   "$wine_run" wineboot --init </dev/null >>"$log" 2>&1
-  link_wine_fonts
+  "$link_wine_fonts" link "$prefix"
 }
 
 # Waits up to $2 tenths of a second for file $1 to hold a line.
@@ -100,13 +102,56 @@ wait_for_line() {
   done
 }
 
+# The window manager of a prefix without Wine's desktop, with no settings
+# but the package's (XDG_CONFIG_HOME is the state folder's), ready once it
+# has put its own process number on the root window.
+start_wm() {
+  mkdir -p "$state/wm-config"
+  XDG_CONFIG_HOME=$state/wm-config DISPLAY=$(cat "$state/display") \
+    openbox --sm-disable </dev/null >"$state/wm.log" 2>&1 &
+  echo $! >"$state/wm.pid"
+  tries=0
+  until DISPLAY=$(cat "$state/display") obxprop --root 2>/dev/null |
+    grep -qx "_OPENBOX_PID(CARDINAL) = $(cat "$state/wm.pid")"; do
+    tries=$((tries + 1))
+    if [ $tries -gt 100 ] || ! kill -0 "$(cat "$state/wm.pid")" 2>/dev/null; then
+      echo "the window manager did not start; $state/wm.log says:" >&2
+      cat "$state/wm.log" >&2
+      return 1
+    fi
+    sleep 0.1
+  done
+}
+
+# reg_set KEY VALUE TYPE DATA [SHOWN]: sets a value of the prefix's registry
+# and says (status 0) whether it changed; SHOWN is how reg query writes DATA
+# (a number in hexadecimal).
+reg_set() {
+  if "$wine_run" reg query "$1" /v "$2" </dev/null 2>>"$log" | tr -d '\r' |
+    grep -qiE "^ *$2 +$3 +(${5:-$4})\$"; then
+    return 1
+  fi
+  "$wine_run" reg add "$1" /v "$2" /t "$3" /d "$4" /f </dev/null >>"$log" 2>&1 ||
+    { echo "cannot set $1\\$2 in $prefix; $log says:" >&2; tail -n 5 "$log" >&2; exit 1; }
+}
+
 case $action in
 start)
   keeper=${5:-}
+  arch=${VARDIGO_WINEARCH:-win32}
+  dpi=${VARDIGO_WINE_DPI:-96}
+  desktop=${VARDIGO_WINE_DESKTOP:-virtual}
+  case $arch in win32 | win64) ;; *) echo "no such architecture: $arch" >&2; exit 2 ;; esac
+  case $desktop in virtual | wm) ;; *) echo "no such desktop: $desktop" >&2; exit 2 ;; esac
+  case $dpi in '' | *[!0-9]*) echo "no such DPI: $dpi" >&2; exit 2 ;; esac
   # Leftovers of an earlier run would keep talking to a display that is gone.
   stop_prefix
+  stop_started wm openbox
   stop_xvfb
   : >"$log"
+  echo "$arch" >"$state/arch"
+  VARDIGO_WINEARCH=$arch
+  export VARDIGO_WINEARCH
 
   # Xvfb takes the first free display itself and writes its number to fd 3.
   # The background shell empties the file only a moment after this one reads
@@ -129,17 +174,37 @@ start)
     ;;
   esac
   echo ":$number" >"$state/display"
+  if [ "$desktop" = wm ]; then
+    if ! start_wm; then
+      stop_started wm openbox
+      stop_xvfb
+      exit 1
+    fi
+  fi
 
   start_prefix
-  # A Wine virtual desktop: windows get frames and a shell of their own, as
-  # on Windows, whatever runs on the X display. Set once per prefix; a
-  # desktop already up keeps its old settings, so then the prefix starts over.
-  if ! "$wine_run" reg query 'HKCU\Software\Wine\Explorer\Desktops' /v Default \
-    </dev/null 2>>"$log" | grep -q 1024x768; then
-    "$wine_run" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f \
-      </dev/null >>"$log" 2>&1
-    "$wine_run" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f \
-      </dev/null >>"$log" 2>&1
+  # What every program reads when it starts, the desktop's own included: a
+  # prefix whose settings change starts over.
+  changed=no
+  if [ "$desktop" = virtual ]; then
+    # A Wine virtual desktop: windows get frames and a shell of their own,
+    # as on Windows, whatever runs on the X display.
+    reg_set 'HKCU\Software\Wine\Explorer' Desktop REG_SZ Default && changed=yes
+    reg_set 'HKCU\Software\Wine\Explorer\Desktops' Default REG_SZ 1024x768 && changed=yes
+  else
+    # Wine 8 makes a virtual desktop of the size named for it even when no
+    # desktop is asked for: both settings go.
+    if "$wine_run" reg query 'HKCU\Software\Wine\Explorer' /v Desktop </dev/null >/dev/null 2>&1; then
+      "$wine_run" reg delete 'HKCU\Software\Wine\Explorer' /v Desktop /f </dev/null >>"$log" 2>&1
+      changed=yes
+    fi
+    if "$wine_run" reg query 'HKCU\Software\Wine\Explorer\Desktops' </dev/null >/dev/null 2>&1; then
+      "$wine_run" reg delete 'HKCU\Software\Wine\Explorer\Desktops' /f </dev/null >>"$log" 2>&1
+      changed=yes
+    fi
+  fi
+  reg_set 'HKCU\Control Panel\Desktop' LogPixels REG_DWORD "$dpi" "$(printf '0x%x' "$dpi")" && changed=yes
+  if [ $changed = yes ]; then
     stop_prefix
     start_prefix
   fi
@@ -156,10 +221,11 @@ start)
       exit 1
     fi
   fi
-  echo "display $(cat "$state/display"), prefix and desktop ready"
+  echo "display $(cat "$state/display"), $arch prefix at $dpi dpi and its $desktop desktop ready"
   ;;
 stop)
   stop_prefix
+  stop_started wm openbox
   stop_xvfb
   ;;
 esac
