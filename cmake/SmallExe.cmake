@@ -5,9 +5,10 @@
 include_guard(GLOBAL)
 
 # vardigo_lean_runtime(target RUNTIME file.cpp LIBRARIES lib...)
-# target and the LIBRARIES it links are built without exceptions and
-# thread-safe statics (the code throws nothing and runs on one thread), so
-# the program links neither the unwinder nor winpthread; RUNTIME supplies
+# target and the LIBRARIES it links are built without exceptions, unwind
+# tables and thread-safe statics (the code throws nothing, so nothing unwinds
+# through it, and it runs on one thread), so the program links neither the
+# unwinder nor winpthread, nor carries a table per function; RUNTIME supplies
 # the few runtime pieces it still needs, in place of the library's. The test
 # programs link the same libraries as they are, and keep both in their own
 # code. A link map beside the target tells what each byte is
@@ -36,7 +37,8 @@ function(vardigo_lean_runtime target)
   message(STATUS "${arg_RUNTIME}: the throw helpers of ${LIBSTDCXX}, all of them")
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${runtime} ${LIBSTDCXX})
   foreach(t IN LISTS target arg_LIBRARIES)
-    target_compile_options(${t} PRIVATE -fno-exceptions -fno-threadsafe-statics)
+    target_compile_options(${t} PRIVATE -fno-exceptions -fno-threadsafe-statics
+                                        -fno-asynchronous-unwind-tables)
   endforeach()
   target_sources(${target} PRIVATE ${arg_RUNTIME})
   target_link_options(${target} PRIVATE -Wl,-Map=${CMAKE_CURRENT_BINARY_DIR}/${target}.map)
