@@ -13,6 +13,8 @@ Win32Parts::Win32Parts(HINSTANCE instance)
       folderWatch(notifications),
       random(&win32::PerformanceTicks) {
   mainWindow.SetTimers(&timers);
+  mainWindow.SetIcons(instance, 1);
+  listWindow.SetIcons(instance, 1);
 }
 
 ui::PlatformParts Win32Parts::Parts(platform::FileChooser* chooser) {

@@ -50,10 +50,12 @@ void Form1::RestoreFromTray() {
 
 void Form1::OnShellRestart() {
   // A new shell has an empty notification area.
-  if (iconShown_) s_.tray.Notify(platform::TrayMessage::Add, trayIcon_);
+  if (iconShown_) AddIcon();
 }
 
 void Form1::AddIcon() {
+  // The window's icon as it is now: drawn for the DPI the window moved to.
+  trayIcon_.hIcon = s_.window.IconHandle();
   s_.tray.Notify(platform::TrayMessage::Add, trayIcon_);
   iconShown_ = true;
 }

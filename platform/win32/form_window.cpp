@@ -97,6 +97,7 @@ platform::Refusal LayoutWindow::Create() {
     }
   }
   front_.Attach(hwnd_, first);
+  FitIcons();
 
   const RECT frame =
       FrameAround(Px(spec_.clientWidth), Px(spec_.clientHeight), kStyle, exStyle, dpi_);
@@ -132,6 +133,23 @@ void LayoutWindow::Destroy() {
   HWND hwnd = hwnd_;
   hwnd_ = nullptr;
   DestroyWindow(hwnd);
+  for (HICON icon : {icons_.largeIcon, icons_.smallIcon}) {
+    if (icon) DestroyIcon(icon);
+  }
+  icons_ = {};
+}
+
+void LayoutWindow::FitIcons() {
+  if (!iconId_) return;
+  const AppIcons old = icons_;
+  icons_ = LoadAppIcons(iconModule_, iconId_, dpi_);
+  SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icons_.largeIcon));
+  SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icons_.smallIcon));
+  // Only now does the window show none of the old ones; the shell keeps its
+  // own copy of an icon it was given.
+  for (HICON icon : {old.largeIcon, old.smallIcon}) {
+    if (icon) DestroyIcon(icon);
+  }
 }
 
 bool LayoutWindow::CreateControls() {
@@ -223,6 +241,7 @@ void LayoutWindow::OnDpiChanged(int dpi, const RECT& suggested) {
   dpi_ = dpi;
   ApplyDpi();
   MeasureItems();
+  FitIcons();
   SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -406,7 +425,8 @@ platform::Handle Win32MainWindow::WindowHandle() const {
 }
 
 platform::Handle Win32MainWindow::IconHandle() const {
-  return reinterpret_cast<platform::Handle>(smallIcon_);
+  HICON fitted = window_.SmallIcon();
+  return reinterpret_cast<platform::Handle>(fitted ? fitted : smallIcon_);
 }
 
 Win32ListWindow::Win32ListWindow(HINSTANCE instance, const platform::FormSpec& spec, int listId,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/win32/front.h"
+#include "platform/win32/icons.h"
 #include "platform/window.h"
 
 namespace vardigo::win32 {
@@ -29,6 +30,14 @@ class LayoutWindow {
   void SetEvents(platform::FormEvents* events) { events_ = events; }
   // Where the window's WM_TIMER goes.
   void SetTimers(Win32Timers* timers) { timers_ = timers; }
+  // The icons Windows draws on the window (caption, taskbar, Alt+Tab), from
+  // `module`'s icon `resourceId`, fitted to the window's DPI whenever it
+  // changes; until set, the class's.
+  void SetIcons(HINSTANCE module, int resourceId) {
+    iconModule_ = module;
+    iconId_ = resourceId;
+  }
+  HICON SmallIcon() const { return icons_.smallIcon; }
   // Hidden, centred on the screen, controls as laid out at its DPI; nothing
   // is left of it when Windows refuses any part.
   platform::Refusal Create();
@@ -58,6 +67,7 @@ class LayoutWindow {
   // Moved to a monitor of another DPI: the layout again at the new DPI, in the
   // rectangle the system suggests.
   void OnDpiChanged(int dpi, const RECT& suggested);
+  void FitIcons();
   // The list box's horizontal scroll range, measured again in today's font.
   void MeasureItems();
   int TextWidth(const std::wstring& text) const;
@@ -80,6 +90,9 @@ class LayoutWindow {
   HFONT font_ = nullptr;
   HFONT linkFont_ = nullptr;
   HBRUSH white_ = nullptr;
+  HINSTANCE iconModule_ = nullptr;
+  int iconId_ = 0;
+  AppIcons icons_;  // at dpi_, shown on the window
   int widestItem_ = 0;
   bool ready_ = false;
 };
@@ -91,6 +104,7 @@ class Win32MainWindow final : public platform::MainWindow {
                   HICON smallIcon = nullptr);
   void SetEvents(platform::FormEvents* events) override { window_.SetEvents(events); }
   void SetTimers(Win32Timers* timers) { window_.SetTimers(timers); }
+  void SetIcons(HINSTANCE module, int resourceId) { window_.SetIcons(module, resourceId); }
   platform::Refusal Create() override { return window_.Create(); }
   HWND Hwnd() const { return window_.Handle(); }
 
@@ -102,8 +116,8 @@ class Win32MainWindow final : public platform::MainWindow {
   void SetState(platform::WindowState state) override;
   void BringToFront() override { window_.BringToFront(); }
   platform::Handle WindowHandle() const override;
-  // The small icon: the notification area draws at the small size, and a
-  // large icon scaled down there loses its outline.
+  // The small icon at the window's DPI: the notification area draws at the
+  // small size, and a large icon scaled down there loses its outline.
   platform::Handle IconHandle() const override;
   std::string Text(int control) const override { return window_.Text(control); }
   void SetText(int control, std::string_view text) override { window_.SetText(control, text); }
@@ -119,6 +133,7 @@ class Win32ListWindow final : public platform::ListWindow {
   Win32ListWindow(HINSTANCE instance, const platform::FormSpec& spec, int listId, HICON icon,
                   HICON smallIcon = nullptr);
   void SetEvents(platform::FormEvents* events) override { window_.SetEvents(events); }
+  void SetIcons(HINSTANCE module, int resourceId) { window_.SetIcons(module, resourceId); }
   HWND Hwnd() const { return window_.Handle(); }
 
   platform::Refusal Load() override { return window_.Create(); }

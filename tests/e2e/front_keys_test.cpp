@@ -2,6 +2,7 @@
 // windows: every key goes to the window in front, as a person's would.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "driver.h"
@@ -198,6 +199,90 @@ INSTANTIATE_TEST_SUITE_P(EventList, AfterADeletion, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) {
                            return info.param ? "AlreadyOpen" : "Closed";
                          });
+
+// The stop's box is the event list's own: when it is answered Windows gives
+// the list the front, and the main window, held while the box waited, stays
+// behind it, with the list or the main window in front when the file goes.
+class FrontAfterStop : public ByKeyboard, public testing::WithParamInterface<bool> {};
+
+TEST_P(FrontAfterStop, TheEventListOwnsTheBoxThenKeepsTheFrontWithTheKeyboard) {
+  ChooseProgram();
+  StartCheckingEverySecond();
+  WaitForFront(app_.Main(), L"the main window");
+  if (GetParam()) {
+    app_.Click(form1::Command3);
+    WaitUntil([&] { return app_.Events() != nullptr; }, kWindowWait, L"no event list");
+    WaitForFront(app_.Events(), L"the event list, opened by its button,");
+  }
+
+  Remove(files_.Reference());
+  AnswerByEnter(app_.WaitForBox(text::kDeletionTitle));
+  const Box stopped = app_.WaitForBox(text::kStoppedTitle);
+  HWND events = app_.Events();
+  HWND main = app_.Main();
+  EXPECT_EQ(GetWindow(stopped.hwnd, GW_OWNER), events) << "the stop's box is not the list's own";
+  EXPECT_FALSE(IsWindowEnabled(main)) << "the main window takes input while the box waits";
+  AnswerByEnter(stopped);
+
+  WaitForFront(events, L"the event list");
+  WaitForFocus(app_.EventsControl(form2::List), L"the event list's list");
+  // A desktop that hands the front to another window does so at once; a
+  // while later the list still has it, above the main window.
+  for (int look = 0; look < 10; ++look) {
+    Sleep(100);
+    EXPECT_EQ(GetForegroundWindow(), events) << "the list lost the front after " << look * 100
+                                             << " ms";
+    EXPECT_TRUE(IsAbove(events, main)) << "the main window was raised over the list";
+  }
+  EXPECT_TRUE(IsWindowEnabled(main)) << "the main window was left disabled";
+}
+
+INSTANTIATE_TEST_SUITE_P(EventList, FrontAfterStop, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "AlreadyOpen" : "Closed";
+                         });
+
+// The pointer over the main window comes the way the tray's callback does,
+// its x the code: where the window is wider than 514 px (144 dpi and more),
+// crossing x = 514, 515 or 517 over its background moves neither the
+// keyboard nor the window, and takes the front from nobody.
+class Hover : public ByKeyboard {};
+
+TEST_F(Hover, ThePointerOverTheWindowsBackgroundChangesNothing) {
+  ChooseProgram();
+  HWND main = app_.Main();
+  WaitForFront(main, L"the main window");
+  RECT client;
+  ASSERT_TRUE(GetClientRect(main, &client));
+  if (client.right <= 517) {
+    GTEST_SKIP() << "the window is " << client.right << " px wide here: the pointer over it "
+                 << "never reaches x = 514";
+  }
+  HWND interval = app_.Control(form1::scaninterval);
+  TabTo(interval, L"the interval box");
+  RECT placed;
+  GetWindowRect(main, &placed);
+  // Between the buttons' row and the row above it, as laid out in twips.
+  const int dpi = static_cast<int>(std::lround(client.right * 1440.0 / 5625));
+  const int y = MulDiv(1087, dpi, 1440);
+  for (const int x : {514, 515, 517}) {
+    SCOPED_TRACE(testing::Message() << "x = " << x);
+    POINT over{x, y};
+    ASSERT_EQ(ChildWindowFromPointEx(main, over, CWP_SKIPINVISIBLE), main)
+        << "not the window's background";
+    ClientToScreen(main, &over);
+    ASSERT_TRUE(MovePointer(over)) << "the pointer did not go to (" << over.x << ", " << over.y
+                                   << ")";
+  }
+  // A key after the moves is handled after them: it reaches the interval box.
+  PressKey('7');
+  app_.WaitForText(form1::scaninterval, L"7");
+  EXPECT_EQ(FocusOf(main), interval) << "the keyboard moved";
+  EXPECT_EQ(GetForegroundWindow(), main);
+  RECT now;
+  GetWindowRect(main, &now);
+  EXPECT_TRUE(EqualRect(&now, &placed)) << "the window moved";
+}
 
 // The event list closed by Esc while the main window sits in the tray: no
 // window of ours is left to take the keys, and the hidden list's buttons

@@ -37,6 +37,28 @@ void PressKey(WORD key, bool shift) {
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
+bool MovePointer(POINT where) {
+  const int width = GetSystemMetrics(SM_CXSCREEN);
+  const int height = GetSystemMetrics(SM_CYSCREEN);
+  if (width <= 1 || height <= 1) return false;
+  // The system maps 0 to 65535 across the screen; the nearest mark to each
+  // pixel is tried, then its neighbours, until the pointer is on it.
+  for (const int nudge : {0, 1, -1, 2, -2}) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = MulDiv(where.x, 65536, width) + nudge;
+    input.mi.dy = MulDiv(where.y, 65536, height) + nudge;
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &input, sizeof input);
+    for (int tries = 0; tries < 50; ++tries) {
+      POINT now{};
+      if (GetCursorPos(&now) && now.x == where.x && now.y == where.y) return true;
+      Sleep(10);
+    }
+  }
+  return false;
+}
+
 Picture Capture(const RECT& rect) {
   Picture picture;
   picture.width = rect.right - rect.left;

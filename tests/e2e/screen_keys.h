@@ -15,6 +15,10 @@ bool IsAbove(HWND upper, HWND lower);
 // A key pressed and released, as the keyboard sends it to the window in front.
 void PressKey(WORD key, bool shift = false);
 
+// The pointer moved to `where` on the screen, as the mouse moves it; false
+// when it could not be put on that very pixel.
+bool MovePointer(POINT where);
+
 // The screen's pixels in `rect` (screen coordinates), row by row.
 struct Picture {
   int width = 0;

@@ -97,5 +97,36 @@ TEST_F(NotificationArea, ANewShellGetsTheIconBackOnlyWhileTheWindowIsInTheTray) 
   EXPECT_FALSE(HasIcon()) << "TaskbarCreated added an icon after the restore";
 }
 
+// Another program cancelled the logoff: WM_QUERYENDSESSION, then
+// WM_ENDSESSION with FALSE. Vardigo goes on checking, from the desktop and
+// from the tray alike, its icon still there.
+TEST_F(NotificationArea, ACancelledLogoffKeepsCheckingAndTheIcon) {
+  app_.SetText(form1::scaninterval, L"1");
+  app_.Click(form1::Command2);
+  app_.WaitForText(form1::Command2, text::kStop);
+  bool readOnly = false;
+  for (const bool inTray : {false, true}) {
+    SCOPED_TRACE(inTray ? "in the tray" : "on the desktop");
+    if (inTray) {
+      app_.Click(form1::Command1);
+      app_.WaitForMainVisible(false);
+      WaitUntil([&] { return HasIcon(); }, kWindowWait, L"minimizing put no icon in the tray");
+    }
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(SendMessageTimeoutW(app_.Main(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF,
+                                    SMTO_ABORTIFHUNG, 5000, &answer));
+    EXPECT_TRUE(answer) << "Vardigo refused the end of the session";
+    ASSERT_TRUE(SendMessageTimeoutW(app_.Main(), WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF,
+                                    SMTO_ABORTIFHUNG, 5000, &answer));
+    EXPECT_FALSE(app_.Exited(1s)) << "Vardigo ended though the session goes on";
+    EXPECT_EQ(HasIcon(), inTray);
+    EXPECT_EQ(app_.Text(form1::Command2), text::kStop);
+    readOnly = !readOnly;
+    SetReadOnly(files_.Program(), readOnly);
+    EXPECT_EQ(app_.AnswerBox(text::kAttackTitle),
+              readOnly ? text::kProgram.readOnlyAdded : text::kProgram.readOnlyRemoved);
+  }
+}
+
 }  // namespace
 }  // namespace e2e

@@ -2,6 +2,8 @@
 // notification area, and real files changing underneath.
 #include <gtest/gtest.h>
 
+#include <cwctype>
+
 #include "driver.h"
 
 namespace e2e {
@@ -384,6 +386,26 @@ TEST_F(Notified, ChangeLocationTellsChangesInTheNewFolderOnly) {
   EXPECT_EQ(app_.AnswerBox(text::kAttackTitle, 5s), text::kReference.modified);
 }
 
+// The file watched chosen again at Change Location, as a user does to go on
+// watching (letter case aside): what changed while the chooser was open is
+// told at once after the choice, at 30 s by the notification alone.
+TEST_F(Notified, TheSameFileChosenAgainTellsAChangeMadeWhileTheChooserWasOpen) {
+  app_.Click(form1::Command4);
+  app_.WaitForChooser();
+  ReplaceWith(files_.Reference(), 333, kChangedStamp);
+  std::wstring program = files_.Program();
+  for (std::size_t i = files_.Folder().size(); i < program.size(); ++i) {
+    program[i] = static_cast<wchar_t>(std::towupper(program[i]));
+  }
+  app_.Choose(program);
+  app_.WaitForText(form1::Location, files_.Folder());
+  EXPECT_EQ(app_.AnswerBox(text::kAttackTitle, 5s), text::kReference.size);
+  EXPECT_EQ(app_.AnswerBox(text::kAttackTitle, 5s), text::kReference.creation);
+  EXPECT_EQ(app_.AnswerBox(text::kAttackTitle, 5s), text::kReference.modified);
+  app_.ExpectNoBoxFor(kQuiet);
+  EXPECT_EQ(app_.Text(form1::Command2), text::kStop);
+}
+
 TEST_F(Notified, AStopPostedWhileABoxWaitsEndsChecking) {
   SetReadOnly(files_.Program(), true);
   Box added = app_.WaitForBox(text::kAttackTitle, 5s);
@@ -424,6 +446,25 @@ TEST_F(FirstCheck, AChangeBetweenTheChoiceAndStartIsToldByTheFirstCheckAt30S) {
   StartChecking(L"30");
   EXPECT_EQ(app_.AnswerBox(text::kAttackTitle, 40s), text::kProgram.readOnlyAdded);
   app_.WaitForEventLines({text::kProgram.readOnlyAdded});
+}
+
+// A file missing at the choice has no baseline: once it comes, its first
+// reading is the baseline, told by no box, and only changes after it are.
+TEST_F(FirstCheck, AFileMissingAtTheChoiceIsReadWhenItComesAndOnlyLaterChangesAreTold) {
+  Remove(files_.Reference());
+  ChooseProgram(files_);
+  StartCheckingEverySecond();
+  EXPECT_EQ(app_.AnswerBox(text::kDeletionTitle), text::kReference.deletion);
+  EXPECT_EQ(app_.AnswerBox(text::kStoppedTitle), text::kStopped);
+  app_.WaitForText(form1::Command2, text::kStart);
+
+  MakeFile(files_.Reference(), 300, kChangedStamp);
+  SetReadOnly(files_.Reference(), true);
+  StartCheckingEverySecond();
+  app_.ExpectNoBoxFor(kQuiet);
+  SetReadOnly(files_.Reference(), false);
+  EXPECT_EQ(app_.AnswerBox(text::kAttackTitle), text::kReference.readOnlyRemoved);
+  app_.ExpectNoBoxFor(kQuiet);
 }
 
 TEST_F(FirstCheck, AfterChangeLocationAChangeInTheNewFolderIsTold) {

@@ -409,4 +409,34 @@ TEST(Icon, LoadAppIconsTakesTheImagesFittedToTheWindowsDpi) {
   }
 }
 
+// The window wears the icons fitted to its DPI, and again after it moves to a
+// monitor of another; the notification area is handed the small one.
+TEST(Icon, AWindowWearsTheIconsOfItsDpiAndChangesThemWithIt) {
+  const Resources exe;
+  ASSERT_NE(exe.module, nullptr) << "cannot open Vardigo.exe: error " << GetLastError();
+  win32::Win32MainWindow window(GetModuleHandleW(nullptr), ui::kForm1Spec,
+                                LoadIconW(nullptr, IDI_APPLICATION));
+  window.SetIcons(exe.module, kIconId);
+  ASSERT_EQ(window.Create(), std::nullopt);
+  const auto worn = [&](WPARAM which) {
+    return reinterpret_cast<HICON>(SendMessageW(window.Hwnd(), WM_GETICON, which, 0));
+  };
+  HICON before = worn(ICON_SMALL);
+  ASSERT_NE(before, nullptr);
+  EXPECT_EQ(IconWidth(before), win32::IconSizesAt(96).smallIcon);
+  EXPECT_EQ(IconWidth(worn(ICON_BIG)), win32::IconSizesAt(96).largeIcon);
+  EXPECT_EQ(reinterpret_cast<HICON>(window.IconHandle()), before);
+
+  RECT now;
+  GetWindowRect(window.Hwnd(), &now);
+  SendMessageW(window.Hwnd(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&now));
+  HICON after = worn(ICON_SMALL);
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(IconWidth(after), 24);
+  EXPECT_EQ(IconWidth(worn(ICON_BIG)), 48);
+  EXPECT_EQ(reinterpret_cast<HICON>(window.IconHandle()), after);
+  ICONINFO gone{};
+  EXPECT_FALSE(GetIconInfo(before, &gone)) << "the icon worn at 96 DPI was kept";
+}
+
 }  // namespace

@@ -17,7 +17,7 @@
 #   VARDIGO_WINE_DPI     LogPixels, 96 unless given
 #   VARDIGO_WINE_DESKTOP virtual (the default): Wine's virtual desktop, with a
 #                        shell of its own; wm: no virtual desktop, each window
-#                        an X window that an ordinary window manager (openbox,
+#                        an X window that an ordinary window manager (IceWM,
 #                        started here on the display) frames and stacks
 #
 # ctest waits for every process that holds a test's output. So everything that
@@ -103,16 +103,16 @@ wait_for_line() {
 }
 
 # The window manager of a prefix without Wine's desktop, with no settings
-# but the package's (XDG_CONFIG_HOME is the state folder's), ready once it
-# has put its own process number on the root window.
+# but the package's (its private folder is the state folder's), ready once
+# it has named itself on the root window.
 start_wm() {
   mkdir -p "$state/wm-config"
-  XDG_CONFIG_HOME=$state/wm-config DISPLAY=$(cat "$state/display") \
-    openbox --sm-disable </dev/null >"$state/wm.log" 2>&1 &
+  ICEWM_PRIVCFG=$state/wm-config DISPLAY=$(cat "$state/display") \
+    icewm </dev/null >"$state/wm.log" 2>&1 &
   echo $! >"$state/wm.pid"
   tries=0
-  until DISPLAY=$(cat "$state/display") obxprop --root 2>/dev/null |
-    grep -qx "_OPENBOX_PID(CARDINAL) = $(cat "$state/wm.pid")"; do
+  until DISPLAY=$(cat "$state/display") xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null |
+    grep -q "window id"; do
     tries=$((tries + 1))
     if [ $tries -gt 100 ] || ! kill -0 "$(cat "$state/wm.pid")" 2>/dev/null; then
       echo "the window manager did not start; $state/wm.log says:" >&2
@@ -146,7 +146,7 @@ start)
   case $dpi in '' | *[!0-9]*) echo "no such DPI: $dpi" >&2; exit 2 ;; esac
   # Leftovers of an earlier run would keep talking to a display that is gone.
   stop_prefix
-  stop_started wm openbox
+  stop_started wm icewm
   stop_xvfb
   : >"$log"
   echo "$arch" >"$state/arch"
@@ -176,7 +176,7 @@ start)
   echo ":$number" >"$state/display"
   if [ "$desktop" = wm ]; then
     if ! start_wm; then
-      stop_started wm openbox
+      stop_started wm icewm
       stop_xvfb
       exit 1
     fi
@@ -225,7 +225,7 @@ start)
   ;;
 stop)
   stop_prefix
-  stop_started wm openbox
+  stop_started wm icewm
   stop_xvfb
   ;;
 esac

@@ -35,10 +35,10 @@ fi
 client=
 frame=
 managed() {
-  for id in $(obxprop --root | sed -n 's/^_NET_CLIENT_LIST(WINDOW) = //p' | tr -d ,); do
-    if obxprop --id "$id" | grep -qxF "_NET_WM_NAME(UTF8_STRING) = \"$title\""; then
+  for id in $(xprop -root _NET_CLIENT_LIST | sed -n 's/^_NET_CLIENT_LIST(WINDOW): window id # //p' | tr -d ,); do
+    if xprop -id "$id" _NET_WM_NAME | grep -qxF "_NET_WM_NAME(UTF8_STRING) = \"$title\""; then
       client=$id
-      frame=$(obxprop --id "$id" | sed -n 's/^_NET_FRAME_EXTENTS(CARDINAL) = //p')
+      frame=$(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/^_NET_FRAME_EXTENTS(CARDINAL) = //p')
       return 0
     fi
   done
@@ -46,7 +46,7 @@ managed() {
 }
 if ! within_30s managed; then
   echo "no client of the window manager is titled '$title'; its clients:" >&2
-  obxprop --root | grep '^_NET_CLIENT_LIST' >&2 || true
+  xprop -root _NET_CLIENT_LIST >&2 || true
   exit 1
 fi
 echo "the window manager manages X window $client, framed $frame (left, right, top, bottom)"
