@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/chooser_filter.h"
 #include "platform/win32/front.h"
 #include "platform/win32/text.h"
 
@@ -17,38 +18,10 @@ bool Win32MessageBoxes::Show(std::string_view text, platform::BoxStyle style,
                      platform::BoxFlags(style)) != 0;
 }
 
-namespace {
-
-std::wstring Trim(std::wstring s) {
-  const auto first = s.find_first_not_of(L' ');
-  if (first == std::wstring::npos) return {};
-  return s.substr(first, s.find_last_not_of(L' ') - first + 1);
-}
-
-// "Description|Pattern" to the double-NUL list Windows wants. The description
-// keeps its blanks; the pattern loses them, or it would match no file.
-std::wstring FilterList(std::string_view filter) {
-  const std::wstring wide = Widen(filter);
-  std::wstring list;
-  std::size_t start = 0;
-  for (int field = 0; start <= wide.size(); ++field) {
-    auto bar = wide.find(L'|', start);
-    if (bar == std::wstring::npos) bar = wide.size();
-    std::wstring part = wide.substr(start, bar - start);
-    list += (field % 2 == 0) ? part : Trim(part);
-    list.push_back(L'\0');
-    start = bar + 1;
-  }
-  list.push_back(L'\0');
-  return list;
-}
-
-}  // namespace
-
 Win32FileChooser::Win32FileChooser(const platform::ChooserSettings& settings,
                                    const platform::MainWindow& owner)
     : title_(Widen(settings.title)),
-      filter_(FilterList(settings.filter)),
+      filter_(Widen(platform::ChooserFilterList(settings.filter))),
       initialDir_(Widen(settings.initialDir)),
       fileName_(settings.fileName),
       owner_(owner) {}

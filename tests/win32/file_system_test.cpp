@@ -12,6 +12,7 @@
 
 #include "engine/snapshot.h"
 #include "heap/heap_count.h"
+#include "platform/long_path.h"
 #include "platform/win32/file_system.h"
 #include "platform/win32/text.h"
 
@@ -203,6 +204,19 @@ TEST_F(RealFiles, PathsOfEveryLengthAroundMaxPathAreLookedUp) {
     std::wstring gone = file;
     gone.replace(gone.size() - 3, 3, L"sig");
     EXPECT_EQ(Status(win32::Narrow(gone)), platform::EntryStatus::Missing);
+  }
+}
+
+// What every lookup and watch of the Win32 layer is handed: the long form
+// exactly where the rule gives it (Wine would take a long plain path too).
+TEST_F(RealFiles, TheWin32LayerHandsWindowsTheLongFormPastMaxPath) {
+  for (const std::size_t length : {259u, 260u, 300u}) {
+    const std::string drive = "C:\\" + std::string(length - 3, 'a');
+    const std::string share = "\\\\srv\\share\\" + std::string(length - 12, 'a');
+    for (const std::string& path : {drive, share}) {
+      EXPECT_EQ(win32::SystemPath(path), win32::Widen(platform::LookupForm(path))) << length;
+    }
+    EXPECT_EQ(win32::SystemPath(drive).rfind(L"\\\\?\\", 0) == 0, length >= 260) << length;
   }
 }
 
