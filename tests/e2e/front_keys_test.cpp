@@ -70,6 +70,22 @@ class ByKeyboard : public testing::Test {
     Fail(L"no change was reported");
   }
 
+  // Checking, the main window in front, and the event list open in front of
+  // it when `listOpen`: then the reference file goes, and the deletion's box
+  // is answered; the stop's box comes next.
+  void DeleteWhileInFront(bool listOpen) {
+    ChooseProgram();
+    StartCheckingEverySecond();
+    WaitForFront(app_.Main(), L"the main window");
+    if (listOpen) {
+      app_.Click(form1::Command3);
+      WaitUntil([&] { return app_.Events() != nullptr; }, kWindowWait, L"no event list");
+      WaitForFront(app_.Events(), L"the event list, opened by its button,");
+    }
+    Remove(files_.Reference());
+    AnswerByEnter(app_.WaitForBox(text::kDeletionTitle));
+  }
+
   void StartCheckingEverySecond() {
     app_.SetText(form1::scaninterval, L"1");
     app_.Click(form1::Command2);
@@ -166,17 +182,7 @@ TEST_F(Keyboard, TheEventListOpensOnItsListEscAndEnterCloseItAndEnterPressesTheF
 class AfterADeletion : public ByKeyboard, public testing::WithParamInterface<bool> {};
 
 TEST_P(AfterADeletion, TheEventListInFrontTakesEscThenTheMainWindowTheKeys) {
-  ChooseProgram();
-  StartCheckingEverySecond();
-  WaitForFront(app_.Main(), L"the main window");
-  if (GetParam()) {
-    app_.Click(form1::Command3);
-    WaitUntil([&] { return app_.Events() != nullptr; }, kWindowWait, L"no event list");
-    WaitForFront(app_.Events(), L"the event list, opened by its button,");
-  }
-
-  Remove(files_.Reference());
-  AnswerByEnter(app_.WaitForBox(text::kDeletionTitle));
+  DeleteWhileInFront(GetParam());
   AnswerByEnter(app_.WaitForBox(text::kStoppedTitle));
 
   HWND events = app_.Events();
@@ -206,17 +212,7 @@ INSTANTIATE_TEST_SUITE_P(EventList, AfterADeletion, testing::Bool(),
 class FrontAfterStop : public ByKeyboard, public testing::WithParamInterface<bool> {};
 
 TEST_P(FrontAfterStop, TheEventListOwnsTheBoxThenKeepsTheFrontWithTheKeyboard) {
-  ChooseProgram();
-  StartCheckingEverySecond();
-  WaitForFront(app_.Main(), L"the main window");
-  if (GetParam()) {
-    app_.Click(form1::Command3);
-    WaitUntil([&] { return app_.Events() != nullptr; }, kWindowWait, L"no event list");
-    WaitForFront(app_.Events(), L"the event list, opened by its button,");
-  }
-
-  Remove(files_.Reference());
-  AnswerByEnter(app_.WaitForBox(text::kDeletionTitle));
+  DeleteWhileInFront(GetParam());
   const Box stopped = app_.WaitForBox(text::kStoppedTitle);
   HWND events = app_.Events();
   HWND main = app_.Main();
