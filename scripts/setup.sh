@@ -15,10 +15,10 @@ if [ "${1:-}" = "--icon" ]; then
   # Debian's own python3, which python3-pil serves.
   packages=(python3 python3-pil librsvg2-bin icoutils zopfli)
 elif [ "${1:-}" != "--run" ]; then
-  # wine64: the 64-bit prefix the suite runs in again (WoW64); icewm: the
+  # wine64: the 64-bit prefix the suite runs in again (WoW64); metacity: the
   # ordinary window manager of the prefix without Wine's virtual desktop, and
   # x11-utils' xprop to see what it manages.
-  packages+=(g++ python3 libgtest-dev googletest xvfb clang wine64 icewm x11-utils)
+  packages+=(g++ python3 libgtest-dev googletest xvfb clang wine64 metacity x11-utils)
   fuzzing=yes
 fi
 [ "${1:-}" = "--screenshots" ] && packages+=(imagemagick)

@@ -97,6 +97,7 @@ platform::Refusal LayoutWindow::Create() {
     }
   }
   front_.Attach(hwnd_, first);
+  if (timers_) timers_->Attach(hwnd_);
   FitIcons();
 
   const RECT frame =
@@ -129,6 +130,7 @@ void LayoutWindow::Destroy() {
   if (!hwnd_) return;
   controls_.clear();
   front_.Detach();
+  if (timers_) timers_->Attach(nullptr);
   ready_ = false;
   HWND hwnd = hwnd_;
   hwnd_ = nullptr;

@@ -28,7 +28,7 @@ class LayoutWindow {
 
   // The form's handlers, built after the window object they drive.
   void SetEvents(platform::FormEvents* events) { events_ = events; }
-  // Where the window's WM_TIMER goes.
+  // The timers that fire on this window, and where its WM_TIMER goes.
   void SetTimers(Win32Timers* timers) { timers_ = timers; }
   // The icons Windows draws on the window (caption, taskbar, Alt+Tab), from
   // `module`'s icon `resourceId`, fitted to the window's DPI whenever it

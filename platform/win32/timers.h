@@ -7,12 +7,10 @@
 
 namespace vardigo::win32 {
 
-class Win32MainWindow;
-
 class Win32Timers final : public platform::TimerBackend {
  public:
-  // On `window`, whose handle may not exist yet.
-  explicit Win32Timers(const Win32MainWindow& window) : window_(window) {}
+  // The window they fire on, once it exists (its LayoutWindow tells them).
+  void Attach(HWND window) { window_ = window; }
 
   void SetTickEvents(platform::TickEvents* events) override { events_ = events; }
   platform::Refusal Arm(std::uint32_t periodMs) override;
@@ -25,7 +23,7 @@ class Win32Timers final : public platform::TimerBackend {
   bool Fired(UINT_PTR id);
 
  private:
-  const Win32MainWindow& window_;
+  HWND window_ = nullptr;
   platform::TickEvents* events_ = nullptr;
 };
 

@@ -115,7 +115,8 @@ TEST(Refused, OurOwnClassRegisteredTwiceServesBothWindows) {
 TEST(Refused, ATimerOnAWindowThatIsGoneIsToldInWindowsWords) {
   win32::Win32MainWindow window(GetModuleHandleW(nullptr), ui::kForm1Spec,
                                 LoadIconW(nullptr, IDI_APPLICATION));
-  win32::Win32Timers timers(window);
+  win32::Win32Timers timers;
+  window.SetTimers(&timers);
   ASSERT_EQ(window.Create(), std::nullopt);
   EXPECT_EQ(timers.Arm(1000), std::nullopt);
   timers.Disarm();

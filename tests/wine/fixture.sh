@@ -17,7 +17,7 @@
 #   VARDIGO_WINE_DPI     LogPixels, 96 unless given
 #   VARDIGO_WINE_DESKTOP virtual (the default): Wine's virtual desktop, with a
 #                        shell of its own; wm: no virtual desktop, each window
-#                        an X window that an ordinary window manager (IceWM,
+#                        an X window that an ordinary window manager (Metacity,
 #                        started here on the display) frames and stacks
 #
 # ctest waits for every process that holds a test's output. So everything that
@@ -103,12 +103,12 @@ wait_for_line() {
 }
 
 # The window manager of a prefix without Wine's desktop, with no settings
-# but the package's (its private folder is the state folder's), ready once
-# it has named itself on the root window.
+# but the package's (its home is the state folder's), ready once it has
+# named itself on the root window.
 start_wm() {
-  mkdir -p "$state/wm-config"
-  ICEWM_PRIVCFG=$state/wm-config DISPLAY=$(cat "$state/display") \
-    icewm </dev/null >"$state/wm.log" 2>&1 &
+  mkdir -p "$state/wm-home"
+  HOME=$state/wm-home DISPLAY=$(cat "$state/display") \
+    metacity </dev/null >"$state/wm.log" 2>&1 &
   echo $! >"$state/wm.pid"
   tries=0
   until DISPLAY=$(cat "$state/display") xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null |
@@ -146,7 +146,7 @@ start)
   case $dpi in '' | *[!0-9]*) echo "no such DPI: $dpi" >&2; exit 2 ;; esac
   # Leftovers of an earlier run would keep talking to a display that is gone.
   stop_prefix
-  stop_started wm icewm
+  stop_started wm metacity
   stop_xvfb
   : >"$log"
   echo "$arch" >"$state/arch"
@@ -176,7 +176,7 @@ start)
   echo ":$number" >"$state/display"
   if [ "$desktop" = wm ]; then
     if ! start_wm; then
-      stop_started wm icewm
+      stop_started wm metacity
       stop_xvfb
       exit 1
     fi
@@ -225,7 +225,7 @@ start)
   ;;
 stop)
   stop_prefix
-  stop_started wm icewm
+  stop_started wm metacity
   stop_xvfb
   ;;
 esac
