@@ -62,9 +62,9 @@ struct Entry {
 };
 
 // A path in the form its FileSystem's lookups take, made once by Prepare and
-// kept as long as the path is watched, so a lookup converts nothing it
-// converted before (Windows: the wide path, with the long-path prefix where
-// one is needed, and the times of the entry read last).
+// kept as long as the path is watched, so a lookup makes nothing it made
+// before (Windows: the wide path, with the long-path prefix where one is
+// needed).
 class LookupPath {
  public:
   virtual ~LookupPath() = default;
