@@ -32,8 +32,8 @@ TEST_P(Ancestors, RunUpToTheRootOfTheDriveOrShare) {
 INSTANTIATE_TEST_SUITE_P(
     Table, Ancestors,
     testing::Values(
-        AncestorCase{"C:\\Program Files\\Lavasoft\\Ad-Aware\\",
-                     {"C:\\Program Files\\Lavasoft\\", "C:\\Program Files\\", "C:\\"}},
+        AncestorCase{"C:\\Program Files\\Security Tools\\Ad-Aware\\",
+                     {"C:\\Program Files\\Security Tools\\", "C:\\Program Files\\", "C:\\"}},
         AncestorCase{"C:\\AW\\", {"C:\\"}}, AncestorCase{"C:\\", {}},
         AncestorCase{"D:\\X\\Y", {"D:\\X\\", "D:\\"}},
         AncestorCase{"\\\\server\\share\\AW\\", {"\\\\server\\share\\"}},
