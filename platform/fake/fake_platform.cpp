@@ -197,6 +197,10 @@ void FakeNotifications::Change(const std::string& folder) {
   }
 }
 
+void FakeNotifications::Disconnect() {
+  for (auto& [id, note] : notes_) note.fired = note.broken = true;
+}
+
 platform::Notifications::Id FakeNotifications::Open(std::string_view folder, Scope scope) {
   opened.emplace_back(folder);
   const int dir = DirAt(std::string(folder));
@@ -222,6 +226,7 @@ std::size_t FakeNotifications::FirstFired(const Id* ids, std::size_t count) {
 bool FakeNotifications::Rearm(Id id) {
   Note& note = notes_.at(reinterpret_cast<std::uintptr_t>(id));
   note.fired = false;
+  if (note.broken) return false;
   for (const auto& [path, dir] : dirs_) {
     if (dir == note.dir) return true;
   }

@@ -184,6 +184,9 @@ class FakeNotifications : public platform::Notifications {
   void Remove(const std::string& path);
   // Something a check compares changed in the folder the path names now.
   void Change(const std::string& folder);
+  // Every notification held fires and can no longer be re-armed, while every
+  // folder stays where it is: a share reconnecting.
+  void Disconnect();
 
   Id Open(std::string_view folder, Scope scope) override;
   void Close(Id id) override;
@@ -203,6 +206,7 @@ class FakeNotifications : public platform::Notifications {
     int dir;
     Scope scope;
     bool fired = false;
+    bool broken = false;  // by Disconnect
   };
   int DirAt(const std::string& path) const;  // 0 when none
   void NamesChanged(const std::string& path);

@@ -209,6 +209,35 @@ TEST_F(PathWatching, AFolderMissingForAMomentIsWatchedAgainWhenItIsBack) {
   EXPECT_EQ(watch.TakeChange(), FolderChange::Changed);
 }
 
+// Every handle of the path fails at once while every folder stays (a share
+// reconnecting): one change, and each level open again on its path, the top
+// one too, so a rename anywhere above is still seen.
+TEST_F(PathWatching, EveryLevelWhoseRearmFailedIsOpenAgainAfterwards) {
+  system.Disconnect();
+  Loop();
+  EXPECT_EQ(events.changed, 1);
+  EXPECT_EQ(events.lost, 0) << "every folder is still there";
+  EXPECT_EQ(system.Watching(), AllOnThePath());
+  EXPECT_EQ(watch.Held(), 3u);
+  EXPECT_EQ(watch.WaitIds().size(), 3u) << "each level waited on again";
+
+  for (const std::string& moved : {kFolder, kParent}) {
+    SCOPED_TRACE(moved);
+    events = {};
+    const std::string away = moved.substr(0, moved.size() - 1) + ".old\\";
+    system.Rename(moved, away);
+    Loop();
+    EXPECT_EQ(events.changed, 1) << "a rename after the reconnection";
+    system.Rename(away, moved);
+    Loop();
+    EXPECT_EQ(system.Watching(), AllOnThePath());
+  }
+  events = {};
+  system.Change(kFolder);
+  Loop();
+  EXPECT_EQ(events.changed, 1) << "a change in the folder after the reconnection";
+}
+
 TEST_F(PathWatching, LostOnlyWhenNothingOnThePathCanWatch) {
   system.Remove("C:\\");
   Loop();
