@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "app/win32_parts.h"
+#include "platform/win32/dll_search.h"
 #include "platform/win32/entry_points.h"
 #include "platform/win32/message_loop.h"
 #include "ui/program.h"
@@ -11,15 +12,6 @@
 namespace {
 
 using namespace vardigo;
-
-// Windows looks for a DLL that is not a known DLL beside the .exe first, and
-// a tray tool is often started from a downloads folder.
-bool LoadDllsFromSystemFolderOnly() {
-  const auto set = win32::SetDefaultDllDirectoriesEntry();
-  if (set && set(LOAD_LIBRARY_SEARCH_SYSTEM32)) return true;
-  SetDllDirectoryW(L"");  // there, at least drop the current directory
-  return false;
-}
 
 void StartCommonControls(bool systemFolderOnly) {
   const auto init =
@@ -34,7 +26,7 @@ void StartCommonControls(bool systemFolderOnly) {
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   // First: until here only kernel32 and msvcrt are loaded; user32, gdi32,
   // shell32 and comdlg32 are bound on their first call (cmake/DelayImports.cmake).
-  const bool systemFolderOnly = LoadDllsFromSystemFolderOnly();
+  const bool systemFolderOnly = win32::LoadDllsFromSystemFolderOnly();
   StartCommonControls(systemFolderOnly);
 
   app::Win32Parts parts(instance);
