@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "import_hook.h"
 #include "platform/random.h"
 #include "platform/win32/form_window.h"
 #include "platform/win32/random.h"
@@ -64,52 +65,6 @@ BOOL WINAPI NotifyIconSpy(DWORD message, PNOTIFYICONDATAA record) {
   handedOver.push_back({message, record->cbSize});
   return realNotifyIcon(message, record);
 }
-
-// Points this program's import of shell32!Shell_NotifyIconA at the spy while
-// it lives.
-class NotifyIconHook {
-  using Slot = decltype(IMAGE_THUNK_DATA{}.u1.Function);
-
- public:
-  NotifyIconHook() {
-    auto* base = reinterpret_cast<BYTE*>(GetModuleHandleW(nullptr));
-    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(
-        base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
-    const auto& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    for (auto* dll = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
-         dll->Name; ++dll) {
-      if (lstrcmpiA(reinterpret_cast<const char*>(base + dll->Name), "shell32.dll") != 0) continue;
-      auto* name = reinterpret_cast<IMAGE_THUNK_DATA*>(base + dll->OriginalFirstThunk);
-      auto* slot = reinterpret_cast<IMAGE_THUNK_DATA*>(base + dll->FirstThunk);
-      for (; name->u1.AddressOfData; ++name, ++slot) {
-        if (IMAGE_SNAP_BY_ORDINAL(name->u1.Ordinal)) continue;
-        const auto* byName =
-            reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + name->u1.AddressOfData);
-        if (lstrcmpA(reinterpret_cast<const char*>(byName->Name), "Shell_NotifyIconA") == 0) {
-          slot_ = &slot->u1.Function;
-        }
-      }
-    }
-    if (!slot_) return;
-    realNotifyIcon = reinterpret_cast<NotifyIconA>(*slot_);
-    Store(reinterpret_cast<Slot>(&NotifyIconSpy));
-  }
-  ~NotifyIconHook() {
-    if (slot_) Store(reinterpret_cast<Slot>(realNotifyIcon));
-  }
-  NotifyIconHook(const NotifyIconHook&) = delete;
-  NotifyIconHook& operator=(const NotifyIconHook&) = delete;
-  bool Hooked() const { return slot_ != nullptr; }
-
- private:
-  void Store(Slot value) {
-    DWORD old = 0;
-    VirtualProtect(slot_, sizeof *slot_, PAGE_READWRITE, &old);
-    *slot_ = value;
-    VirtualProtect(slot_, sizeof *slot_, old, &old);
-  }
-  Slot* slot_ = nullptr;
-};
 
 // The tray callback reaches the form as pointer motion with the mouse code
 // in x; this form only writes the codes down.
@@ -164,7 +119,9 @@ TEST(Tray, TheShellTakesTheRecordForAddAndDeleteAndReadsEveryField) {
   ui::BuildTrayTip(record, random);
   const std::wstring tip = TipOf(record);
   win32::Win32Tray tray;
-  NotifyIconHook hook;
+  const test::ImportHook hook("shell32.dll", "Shell_NotifyIconA",
+                              reinterpret_cast<const void*>(&NotifyIconSpy));
+  realNotifyIcon = hook.Real<NotifyIconA>();
   ASSERT_TRUE(hook.Hooked()) << "this program does not import Shell_NotifyIconA from shell32";
 
   ASSERT_TRUE(tray.Notify(platform::TrayMessage::Add, record)) << "the shell refused the record";
