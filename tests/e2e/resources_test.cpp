@@ -56,8 +56,8 @@ DWORD TableHandlesOf(DWORD pid) {
   LONG status = kInfoLengthMismatch;
   while (status == kInfoLengthMismatch && buffer.size() <= (1u << 28)) {
     ULONG needed = 0;
-    status = query(kSystemHandleInformation, buffer.data(), static_cast<ULONG>(buffer.size()),
-                   &needed);
+    status =
+        query(kSystemHandleInformation, buffer.data(), static_cast<ULONG>(buffer.size()), &needed);
     if (status == kInfoLengthMismatch) buffer.resize(buffer.size() * 2);
   }
   if (status != 0) Fail(L"no system handle table: status " + std::to_wstring(status));
@@ -108,8 +108,7 @@ TEST(LongRun, AtOneSecondVardigoHoldsNoMoreHandlesGdiOrUserObjectsLateThanEarly)
   constexpr int kRounds = 10;
   constexpr Ms kTicks = 2200ms;  // two ticks at 1 s, whatever their phase
   FixtureFolder files(1000, 200);
-  const std::wstring sibling =
-      files.Folder().substr(0, files.Folder().size() - 1) + L"-beside";
+  const std::wstring sibling = files.Folder().substr(0, files.Folder().size() - 1) + L"-beside";
   Vardigo app;
   app.Choose(files.Program());
   app.WaitForText(form1::Location, files.Folder());

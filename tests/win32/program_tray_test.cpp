@@ -36,7 +36,8 @@ class Install {
   Install() {
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
-    folder_ = std::wstring(temp) + L"vardigo-tray-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
+    folder_ =
+        std::wstring(temp) + L"vardigo-tray-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
     CreateDirectoryW(folder_.c_str(), nullptr);
     for (const wchar_t* name : kNames) {
       HANDLE h = CreateFileW((folder_ + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
