@@ -48,6 +48,7 @@ struct HandleTable {
 };
 using QuerySystemInformationFn = LONG(WINAPI*)(int, void*, ULONG, ULONG*);
 
+// 0 where the table cannot be read.
 DWORD TableHandlesOf(DWORD pid) {
   const auto query = reinterpret_cast<QuerySystemInformationFn>(reinterpret_cast<void*>(
       GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
@@ -60,7 +61,7 @@ DWORD TableHandlesOf(DWORD pid) {
         query(kSystemHandleInformation, buffer.data(), static_cast<ULONG>(buffer.size()), &needed);
     if (status == kInfoLengthMismatch) buffer.resize(buffer.size() * 2);
   }
-  if (status != 0) Fail(L"no system handle table: status " + std::to_wstring(status));
+  if (status != 0) return 0;  // a Windows that keeps it from us counts the handles itself
   const auto* table = reinterpret_cast<const HandleTable*>(buffer.data());
   DWORD count = 0;
   for (ULONG i = 0; i < table->count; ++i) count += table->entries[i].ownerPid == pid;

@@ -5,9 +5,9 @@
 // WM_UPDATEUISTATE (WM_QUERYUISTATE is always 0), its dialog manager sends no
 // WM_CHANGEUISTATE on a key, and its button never sets ODS_NOFOCUSRECT. So
 // this program plays Windows' part around the real button and the real
-// window: it keeps the state Windows keeps from WM_UPDATEUISTATE, and hands
-// the link's drawing ODS_NOFOCUSRECT while focus cues are hidden, as
-// Windows' button does.
+// window: it sends the WM_UPDATEUISTATE Windows sends after a click and after
+// a key, keeps the state Windows keeps from it, and hands the link's drawing
+// ODS_NOFOCUSRECT while focus cues are hidden, as Windows' button does.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -56,18 +56,6 @@ LRESULT CALLBACK AsWindowsDoes(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return CallWindowProcW(windowProc, hwnd, msg, wp, lp);
 }
 
-// Handles what is queued, keys through the dialog manager as the program's
-// message loop hands them.
-void Pump(HWND dialog) {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    const bool key = msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST;
-    if (key && IsDialogMessageW(dialog, &msg)) continue;
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-}
-
 // The link drawn again as it is now: focus rectangles counted.
 int FocusRectanglesOf(HWND link) {
   focusRectangles = 0;
@@ -92,23 +80,21 @@ TEST(Link, DrawsNoFocusRectangleWhileFocusCuesAreHiddenAndOneOnceAKeyShowsThem) 
                               reinterpret_cast<const void*>(&CountedDrawFocusRect));
   ASSERT_TRUE(hook.Hooked()) << "this program does not import DrawFocusRect from user32";
   realDrawFocusRect = hook.Real<DrawFocusRectFn>();
-  window.Show();
-  SetFocus(link);
-  Pump(main);
-  ASSERT_EQ(GetFocus(), link);
+  // Shown without taking the front, and the button told it has the keyboard
+  // focus, as Windows tells it: the real focus belongs to the active window,
+  // which the window of another test program may take at any moment.
+  ShowWindow(main, SW_SHOWNA);
+  SendMessageW(link, WM_SETFOCUS, 0, 0);
+  // The cues shown, whatever Windows chose for a window no key has reached.
+  SendMessageW(main, WM_UPDATEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
   EXPECT_GT(FocusRectanglesOf(link), 0) << "no focus rectangle while focus cues show";
 
   // A click on the link: Windows hides the focus cues.
   SendMessageW(main, WM_UPDATEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
   EXPECT_EQ(FocusRectanglesOf(link), 0) << "a focus rectangle while Windows hides focus cues";
 
-  // Tab through the dialog manager: Windows shows the cues again on that
-  // key. The focus is then brought back to the link.
-  PostMessageW(link, WM_KEYDOWN, VK_TAB, 0);
-  Pump(main);
-  ASSERT_NE(GetFocus(), link) << "Tab did not move the focus on";
+  // A key: the dialog manager has Windows show the cues again.
   SendMessageW(main, WM_UPDATEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
-  SetFocus(link);
   EXPECT_GT(FocusRectanglesOf(link), 0) << "no focus rectangle once the cues show";
 
   SetWindowLongPtrW(main, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(windowProc));

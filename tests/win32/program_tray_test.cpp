@@ -86,7 +86,7 @@ int IconWidth(HICON icon) {
   return bitmap.bmWidth;
 }
 
-// Moved to a monitor of another DPI twice after start, minimized into the
+// Moved to monitors of two other DPIs after start, minimized into the
 // tray at each: the shell gets the small icon the window wears then, the one
 // fitted to the new DPI, never the one taken at start, which is destroyed.
 TEST(ProgramTray, AfterEachDpiChangeTheShellIsHandedTheIconTheWindowWearsNow) {
@@ -107,11 +107,16 @@ TEST(ProgramTray, AfterEachDpiChangeTheShellIsHandedTheIconTheWindowWearsNow) {
   const HICON atStart = worn();
   ASSERT_NE(atStart, nullptr);
 
+  // Two DPIs whose small icon differs from the one at start, whatever that was.
   const int startWidth = IconWidth(atStart);
-  for (const int dpi : {144, 192}) {
+  std::vector<int> moves;
+  for (const int dpi : {144, 192, 120}) {
+    if (moves.size() < 2 && win32::IconSizesAt(dpi).smallIcon != startWidth) moves.push_back(dpi);
+  }
+  ASSERT_EQ(moves.size(), 2u);
+  for (const int dpi : moves) {
     SCOPED_TRACE(testing::Message() << dpi << " DPI");
     const int width = win32::IconSizesAt(dpi).smallIcon;
-    ASSERT_NE(width, startWidth) << "the test wants a DPI whose icon differs from the start's";
     RECT now;
     GetWindowRect(main, &now);
     SendMessageW(main, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&now));
