@@ -73,8 +73,15 @@ void Front::BringToFront() {
   SetFocus(lastFocus_ ? lastFocus_ : window_);
 }
 
-void Front::Shown() {
+void Front::Show(int how) {
+  ShowWindow(window_, how);
   if (frontWanted_) BringToFront();
+}
+
+void Front::Hide() {
+  HWND focus = GetFocus();
+  if (focus && IsChild(window_, focus)) lastFocus_ = focus;
+  ShowWindow(window_, SW_HIDE);
 }
 
 bool Front::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {

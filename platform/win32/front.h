@@ -20,9 +20,12 @@ class Front {
 
   // SetForegroundWindow: active, on top, with the keyboard in the control
   // that had it last. A hidden window takes no key: it is only marked, and
-  // comes to the front when it is shown (Shown).
+  // comes to the front when it is shown.
   void BringToFront();
-  void Shown();
+  // ShowWindow with `how`, then to the front if it was asked there meanwhile.
+  void Show(int how);
+  // Hidden, with the control that had the keyboard kept for its return.
+  void Hide();
 
   // WM_ACTIVATE, WM_SETFOCUS, WM_WINDOWPOSCHANGED and the message it posts
   // itself: true when handled, with `result` the message's answer.

@@ -1,0 +1,58 @@
+#include "platform/win32/event_lines.h"
+
+#include <algorithm>
+
+#include "platform/win32/dpi.h"
+#include "platform/win32/text.h"
+
+namespace vardigo::win32 {
+
+void EventLines::Attach(HWND list, int dpi) {
+  list_ = list;
+  dpi_ = dpi;
+  widest_ = 0;
+}
+
+void EventLines::Append(std::string_view text) {
+  const std::wstring wide = Widen(text);
+  SendMessageW(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+  if (const int width = Width(wide); width > widest_) SetRange(width);
+}
+
+void EventLines::Clear() {
+  SendMessageW(list_, LB_RESETCONTENT, 0, 0);
+  SetRange(0);
+}
+
+void EventLines::Measure(int dpi) {
+  dpi_ = dpi;
+  int widest = 0;
+  const auto count = SendMessageW(list_, LB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    const auto length = SendMessageW(list_, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+    if (length < 0) continue;
+    std::wstring line(static_cast<std::size_t>(length) + 1, L'\0');
+    SendMessageW(list_, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(line.data()));
+    line.resize(static_cast<std::size_t>(length));
+    widest = std::max(widest, Width(line));
+  }
+  SetRange(widest);
+}
+
+// The text in the list's font, with the margins the list box draws beside it.
+int EventLines::Width(const std::wstring& text) const {
+  HDC dc = GetDC(list_);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list_, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(list_, dc);
+  return size.cx + 2 + Px(90, dpi_);
+}
+
+void EventLines::SetRange(int width) {
+  widest_ = width;
+  SendMessageW(list_, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(width), 0);
+}
+
+}  // namespace vardigo::win32
