@@ -17,6 +17,7 @@ void EventLines::Append(std::string_view text) {
   const std::wstring wide = Widen(text);
   SendMessageW(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
   if (const int width = Width(wide); width > widest_) SetRange(width);
+  if (IsWindowVisible(list_)) ShowNewest();
 }
 
 void EventLines::Clear() {
@@ -37,6 +38,11 @@ void EventLines::Measure(int dpi) {
     widest = std::max(widest, Width(line));
   }
   SetRange(widest);
+}
+
+void EventLines::ShowNewest() {
+  const auto count = SendMessageW(list_, LB_GETCOUNT, 0, 0);
+  if (count > 0) SendMessageW(list_, LB_SETCURSEL, static_cast<WPARAM>(count - 1), 0);
 }
 
 // The text in the list's font, with the margins the list box draws beside it.

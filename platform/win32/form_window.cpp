@@ -411,6 +411,7 @@ void Win32ListWindow::Unload() {
 void Win32ListWindow::SetVisible(bool visible) {
   if (visible) {
     InFront().Show(SW_SHOWNA);
+    lines_.ShowNewest();
   } else {
     InFront().Hide();
   }

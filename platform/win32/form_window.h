@@ -126,6 +126,7 @@ class Win32ListWindow final : public LayoutWindow, public platform::ListWindow {
 
   platform::Refusal Load() override;
   void Unload() override;
+  // Shown with its newest line in view.
   void SetVisible(bool visible) override;
   void BringToFront() override;
   platform::Handle WindowHandle() const override;

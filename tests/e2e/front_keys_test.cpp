@@ -238,6 +238,106 @@ INSTANTIATE_TEST_SUITE_P(EventList, FrontAfterStop, testing::Bool(),
                            return info.param ? "AlreadyOpen" : "Closed";
                          });
 
+// The event list with more lines than it has rows, and a line wider than
+// it: whenever it is shown, and whenever a line comes while it is shown, the
+// newest line is inside the list's client area (above the sideways scroll
+// bar too), selected, so the keys start from it and a screen reader reads it.
+class NewestLine : public ByKeyboard {
+ protected:
+  static LRESULT Ask(HWND list, UINT message, WPARAM wp = 0, LPARAM lp = 0) {
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutW(list, message, wp, lp, SMTO_NORMAL, 5000, &result)) {
+      Fail(L"the event list did not answer message " + std::to_wstring(message));
+    }
+    return static_cast<LRESULT>(result);
+  }
+
+  HWND List() { return app_.EventsControl(form2::List); }
+
+  // How many whole lines the list shows at once.
+  int Rows() {
+    RECT client;
+    GetClientRect(List(), &client);
+    const auto height = Ask(List(), LB_GETITEMHEIGHT);
+    if (height <= 0) Fail(L"the event list's lines have no height");
+    return static_cast<int>(client.bottom / height);
+  }
+
+  // Alerts answered, each one line more, until the list holds `lines`.
+  void FillTo(std::size_t lines) {
+    while (app_.EventLines().size() < lines) {
+      const std::size_t before = app_.EventLines().size();
+      AnswerByEnter(AlertFromAFlip());
+      WaitUntil([&] { return app_.EventLines().size() > before; }, kWindowWait,
+                L"the alert's line did not reach the event list");
+    }
+  }
+
+  // More lines than rows, then the reference file's deletion, whose line is
+  // wider than the list, and the stop, answered.
+  void FillAndStop() {
+    ChooseProgram();
+    StartCheckingEverySecond();
+    WaitForFront(app_.Main(), L"the main window");
+    FillTo(1);
+    FillTo(static_cast<std::size_t>(Rows()) + 3);
+    Remove(files_.Reference());
+    AnswerByEnter(app_.WaitForBox(text::kDeletionTitle));
+    AnswerByEnter(app_.WaitForBox(text::kStoppedTitle));
+    WaitForFront(app_.Events(), L"the event list after the stop");
+  }
+
+  void ExpectTheNewestInView(const wchar_t* when) {
+    SCOPED_TRACE(Utf8(when));
+    HWND list = List();
+    const std::vector<std::wstring> lines = app_.EventLines();
+    const auto count = static_cast<int>(lines.size());
+    ASSERT_GT(count, Rows()) << "no more lines than rows";
+    RECT client;
+    GetClientRect(list, &client);
+    ASSERT_GT(Ask(list, LB_GETHORIZONTALEXTENT), client.right) << "no line wider than the list";
+    EXPECT_TRUE(GetWindowLongW(list, GWL_STYLE) & WS_HSCROLL) << "no sideways scroll bar";
+    const int newest = count - 1;
+    // Set as the list was shown or the line added, before the front moved.
+    EXPECT_EQ(Ask(list, LB_GETCURSEL), newest) << "the newest line is not selected";
+    EXPECT_EQ(Ask(list, LB_GETCARETINDEX), newest) << "the keys do not start from the newest line";
+    RECT line{};
+    ASSERT_NE(Ask(list, LB_GETITEMRECT, static_cast<WPARAM>(newest),
+                  reinterpret_cast<LPARAM>(&line)),
+              LB_ERR);
+    EXPECT_GE(line.top, client.top) << "the newest line is above the list's view";
+    EXPECT_LE(line.bottom, client.bottom) << "the newest line is below the list's view, at "
+                                          << line.top << "-" << line.bottom << " of "
+                                          << client.bottom;
+    EXPECT_GE(line.left, client.left);
+    EXPECT_LT(line.left, client.right) << "the newest line's start is out of view";
+  }
+};
+
+TEST_F(NewestLine, InViewAndChosenWithTheKeyboardAfterTheStop) {
+  FillAndStop();
+  EXPECT_EQ(app_.EventLines().back(), text::kReference.deletion);
+  WaitForFocus(List(), L"the event list's list after the stop");
+  ExpectTheNewestInView(L"after the stop");
+}
+
+TEST_F(NewestLine, InViewWhenListOfEventsShowsTheListAndWhenALineComesWhileItShows) {
+  FillAndStop();
+  // Closed, lines kept; checking again, more lines come while it is hidden.
+  app_.ClickEvents(form2::Command1);
+  WaitUntil([&] { return !IsVisible(app_.Events()); }, kWindowWait, L"Close did not hide the list");
+  MakeFile(files_.Reference(), 200, kOriginalStamp);
+  StartCheckingEverySecond();
+  FillTo(app_.EventLines().size() + static_cast<std::size_t>(Rows()));
+  app_.Click(form1::Command3);
+  WaitForFront(app_.Events(), L"the event list, opened by List of Events,");
+  ExpectTheNewestInView(L"opened by List of Events");
+
+  FillTo(app_.EventLines().size() + 1);
+  WaitForFront(app_.Events(), L"the event list after the box");
+  ExpectTheNewestInView(L"a line come while it shows");
+}
+
 // The pointer over the main window comes the way the tray's callback does,
 // its x the code: where the window is wider than 514 px (144 dpi and more),
 // crossing x = 514, 515 or 517 over its background moves neither the
