@@ -49,7 +49,7 @@ class ByKeyboard : public testing::Test {
   // Wine restacks a window a moment after it was shown or activated, and
   // Vardigo raises the box again on that; only a box left below fails.
   void WaitForAbove(HWND upper, HWND lower, const std::wstring& what) {
-    WaitUntil([&] { return IsAbove(upper, lower); }, kWindowWait, what);
+    WaitUntil([&] { return ShownAbove(upper, lower); }, kWindowWait, what);
   }
 
   // Enter, pressed at whatever is in front, answers the box.
@@ -427,6 +427,9 @@ TEST_F(WaitingBox, StaysInFrontWithTheKeyboardWhenTheTrayRestoresTheWindow) {
     app_.WaitForMainVisible(false);
     const Box box = AlertFromAFlip();
 
+    // The box is the window's own, so the desktop or the window manager keeps
+    // it above the window whenever that shows.
+    EXPECT_EQ(GetWindow(box.hwnd, GW_OWNER), app_.Main()) << "the box is not the window's own";
     app_.TrayCallback(mouse);
     app_.WaitForMainVisible(true);
     WaitForFront(box.hwnd, L"the box");
@@ -434,6 +437,31 @@ TEST_F(WaitingBox, StaysInFrontWithTheKeyboardWhenTheTrayRestoresTheWindow) {
     AnswerByEnter(box);
     WaitForFront(app_.Main(), L"the main window after the box");
   }
+}
+
+// An alert while the event list is in front is above it and the main
+// window, and once it is answered the list has the front again, with the
+// keyboard on the control that had it, not in the main window.
+TEST_F(WaitingBox, TheWindowInFrontWhenItOpensHasTheKeyboardBackAfterIt) {
+  ChooseProgram();
+  StartCheckingEverySecond();
+  WaitForFront(app_.Main(), L"the main window");
+  app_.Click(form1::Command3);
+  WaitUntil([&] { return app_.Events() != nullptr; }, kWindowWait, L"no event list");
+  HWND events = app_.Events();
+  WaitForFront(events, L"the event list, opened by its button,");
+  HWND clear = app_.EventsControl(form2::Command2);
+  TabTo(clear, L"Clear Events Listing");
+
+  const Box box = AlertFromAFlip();
+  EXPECT_EQ(GetWindow(box.hwnd, GW_OWNER), events) << "the box is not the list's own";
+  WaitForFront(box.hwnd, L"the box");
+  WaitForAbove(box.hwnd, events, L"the event list covers the box");
+  WaitForAbove(box.hwnd, app_.Main(), L"the main window covers the box");
+  AnswerByEnter(box);
+  WaitForFront(events, L"the event list after the box");
+  WaitForFocus(clear, L"Clear Events Listing after the box");
+  EXPECT_TRUE(ShownAbove(events, app_.Main())) << "the main window was raised over the list";
 }
 
 // A deletion seen from the tray: the window and the event list come back,
