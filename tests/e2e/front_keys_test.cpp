@@ -136,6 +136,22 @@ TEST_F(Keyboard, TabWalksEveryControlInOrderAndEnterOrSpacePressTheDisclaimer) {
   EXPECT_EQ(app_.Text(form1::Command2), text::kStart);
 }
 
+// The Location box shows the folder watched; typed into, it keeps it.
+TEST_F(Keyboard, TypingIntoTheLocationBoxChangesNothing) {
+  ChooseProgram();
+  WaitForFront(app_.Main(), L"the main window");
+  HWND location = app_.Control(form1::Location);
+  WaitForFocus(location, L"the Location box at start-up");
+  for (WORD key : {WORD{'X'}, WORD{VK_END}, WORD{VK_BACK}, WORD{VK_HOME}, WORD{VK_DELETE}}) {
+    PressKey(key);
+  }
+  // Keys are handled in order: once Tab has moved on, the edits are done.
+  PressKey(VK_TAB);
+  WaitForFocus(app_.Control(form1::Command4), L"Change Location, after the keys");
+  EXPECT_EQ(app_.Text(form1::Location), files_.Folder());
+  EXPECT_TRUE(GetWindowLongW(location, GWL_STYLE) & ES_READONLY) << "the box takes typing";
+}
+
 TEST_F(Keyboard, TheEventListOpensOnItsListEscAndEnterCloseItAndEnterPressesTheFocusedButton) {
   // A missing reference file: the first tick stops with one line.
   Remove(files_.Reference());
