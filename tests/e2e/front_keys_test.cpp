@@ -471,6 +471,8 @@ TEST_F(WaitingBox, TheWindowInFrontWhenItOpensHasTheKeyboardBackAfterIt) {
 
   const Box box = AlertFromAFlip();
   EXPECT_EQ(GetWindow(box.hwnd, GW_OWNER), events) << "the box is not the list's own";
+  EXPECT_FALSE(IsWindowEnabled(events)) << "the event list takes input while the box waits";
+  EXPECT_FALSE(IsWindowEnabled(app_.Main())) << "the main window takes input while the box waits";
   WaitForFront(box.hwnd, L"the box");
   WaitForAbove(box.hwnd, events, L"the event list covers the box");
   WaitForAbove(box.hwnd, app_.Main(), L"the main window covers the box");
@@ -478,6 +480,7 @@ TEST_F(WaitingBox, TheWindowInFrontWhenItOpensHasTheKeyboardBackAfterIt) {
   WaitForFront(events, L"the event list after the box");
   WaitForFocus(clear, L"Clear Events Listing after the box");
   EXPECT_TRUE(ShownAbove(events, app_.Main())) << "the main window was raised over the list";
+  EXPECT_TRUE(IsWindowEnabled(app_.Main())) << "the main window was left disabled";
 }
 
 // A deletion seen from the tray: the window and the event list come back,
