@@ -318,13 +318,13 @@ class NewestLine : public ByKeyboard {
     EXPECT_EQ(Ask(list, LB_GETCURSEL), newest) << "the newest line is not selected";
     EXPECT_EQ(Ask(list, LB_GETCARETINDEX), newest) << "the keys do not start from the newest line";
     RECT line{};
-    ASSERT_NE(Ask(list, LB_GETITEMRECT, static_cast<WPARAM>(newest),
-                  reinterpret_cast<LPARAM>(&line)),
-              LB_ERR);
+    ASSERT_NE(
+        Ask(list, LB_GETITEMRECT, static_cast<WPARAM>(newest), reinterpret_cast<LPARAM>(&line)),
+        LB_ERR);
     EXPECT_GE(line.top, client.top) << "the newest line is above the list's view";
-    EXPECT_LE(line.bottom, client.bottom) << "the newest line is below the list's view, at "
-                                          << line.top << "-" << line.bottom << " of "
-                                          << client.bottom;
+    EXPECT_LE(line.bottom, client.bottom)
+        << "the newest line is below the list's view, at " << line.top << "-" << line.bottom
+        << " of " << client.bottom;
     EXPECT_GE(line.left, client.left);
     EXPECT_LT(line.left, client.right) << "the newest line's start is out of view";
   }

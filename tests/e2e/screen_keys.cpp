@@ -47,10 +47,15 @@ std::optional<std::vector<unsigned long>> ManagerStacking() {
   return stacking;
 }
 
-// The X window Wine made for a top-level window.
-unsigned long XWindowOf(HWND window) {
-  return static_cast<unsigned long>(
-      reinterpret_cast<ULONG_PTR>(GetPropW(window, L"__wine_x11_whole_window")));
+// Whether `id` is an X window Wine made for a top-level window: its body,
+// or the window it hands the manager where that is another.
+bool IsXWindowOf(HWND window, unsigned long id) {
+  for (const wchar_t* name : {L"__wine_x11_whole_window", L"__wine_x11_wm_window"}) {
+    const auto made =
+        static_cast<unsigned long>(reinterpret_cast<ULONG_PTR>(GetPropW(window, name)));
+    if (made != 0 && made == id) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -73,11 +78,9 @@ bool IsAbove(HWND upper, HWND lower) {
 bool ShownAbove(HWND upper, HWND lower) {
   const auto stacking = ManagerStacking();
   if (!stacking) return IsAbove(upper, lower);
-  const unsigned long up = XWindowOf(upper);
-  const unsigned long low = XWindowOf(lower);
   for (auto w = stacking->rbegin(); w != stacking->rend(); ++w) {
-    if (*w == up) return up != 0;
-    if (*w == low) return false;
+    if (IsXWindowOf(upper, *w)) return true;
+    if (IsXWindowOf(lower, *w)) return false;
   }
   return false;
 }
