@@ -455,9 +455,10 @@ TEST_F(WaitingBox, StaysInFrontWithTheKeyboardWhenTheTrayRestoresTheWindow) {
   }
 }
 
-// An alert while the event list is in front is above it and the main
-// window, and once it is answered the list has the front again, with the
-// keyboard on the control that had it, not in the main window.
+// An alert while the event list is the window of ours in front, active or
+// below another program's window, is above it and the main window, and once
+// it is answered the list has the front again, with the keyboard on the
+// control that had it, not in the main window.
 TEST_F(WaitingBox, TheWindowInFrontWhenItOpensHasTheKeyboardBackAfterIt) {
   ChooseProgram();
   StartCheckingEverySecond();
@@ -469,18 +470,30 @@ TEST_F(WaitingBox, TheWindowInFrontWhenItOpensHasTheKeyboardBackAfterIt) {
   HWND clear = app_.EventsControl(form2::Command2);
   TabTo(clear, L"Clear Events Listing");
 
-  const Box box = AlertFromAFlip();
-  EXPECT_EQ(GetWindow(box.hwnd, GW_OWNER), events) << "the box is not the list's own";
-  EXPECT_FALSE(IsWindowEnabled(events)) << "the event list takes input while the box waits";
-  EXPECT_FALSE(IsWindowEnabled(app_.Main())) << "the main window takes input while the box waits";
-  WaitForFront(box.hwnd, L"the box");
-  WaitForAbove(box.hwnd, events, L"the event list covers the box");
-  WaitForAbove(box.hwnd, app_.Main(), L"the main window covers the box");
-  AnswerByEnter(box);
-  WaitForFront(events, L"the event list after the box");
-  WaitForFocus(clear, L"Clear Events Listing after the box");
-  EXPECT_TRUE(ShownAbove(events, app_.Main())) << "the main window was raised over the list";
-  EXPECT_TRUE(IsWindowEnabled(app_.Main())) << "the main window was left disabled";
+  for (const bool another : {false, true}) {
+    SCOPED_TRACE(another ? "another program in front" : "the event list active");
+    HWND other = nullptr;
+    if (another) {
+      other = CreateWindowExW(0, L"STATIC", L"Another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0,
+                              0, 300, 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+      ASSERT_NE(other, nullptr);
+      SetForegroundWindow(other);
+      WaitForFront(other, L"another program's window");
+    }
+    const Box box = AlertFromAFlip();
+    EXPECT_EQ(GetWindow(box.hwnd, GW_OWNER), events) << "the box is not the list's own";
+    EXPECT_FALSE(IsWindowEnabled(events)) << "the event list takes input while the box waits";
+    EXPECT_FALSE(IsWindowEnabled(app_.Main())) << "the main window takes input while the box waits";
+    WaitForFront(box.hwnd, L"the box");
+    WaitForAbove(box.hwnd, events, L"the event list covers the box");
+    WaitForAbove(box.hwnd, app_.Main(), L"the main window covers the box");
+    AnswerByEnter(box);
+    WaitForFront(events, L"the event list after the box");
+    WaitForFocus(clear, L"Clear Events Listing after the box");
+    EXPECT_TRUE(ShownAbove(events, app_.Main())) << "the main window was raised over the list";
+    EXPECT_TRUE(IsWindowEnabled(app_.Main())) << "the main window was left disabled";
+    if (other) DestroyWindow(other);
+  }
 }
 
 // A deletion seen from the tray: the window and the event list come back,
