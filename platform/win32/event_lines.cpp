@@ -16,7 +16,9 @@ void EventLines::Attach(HWND list, int dpi) {
 void EventLines::Append(std::string_view text) {
   const std::wstring wide = Widen(text);
   SendMessageW(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
-  if (const int width = Width(wide); width > widest_) SetRange(width);
+  if (const int width = Width(wide.c_str(), static_cast<int>(wide.size())); width > widest_) {
+    SetRange(width);
+  }
   if (IsWindowVisible(list_)) ShowNewest();
 }
 
@@ -34,8 +36,7 @@ void EventLines::Measure(int dpi) {
     if (length < 0) continue;
     std::wstring line(static_cast<std::size_t>(length) + 1, L'\0');
     SendMessageW(list_, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(line.data()));
-    line.resize(static_cast<std::size_t>(length));
-    widest = std::max(widest, Width(line));
+    widest = std::max(widest, Width(line.data(), static_cast<int>(length)));
   }
   SetRange(widest);
 }
@@ -46,14 +47,9 @@ void EventLines::ShowNewest() {
 }
 
 // The text in the list's font, with the margins the list box draws beside it.
-int EventLines::Width(const std::wstring& text) const {
-  HDC dc = GetDC(list_);
-  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list_, WM_GETFONT, 0, 0)));
-  SIZE size{};
-  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-  SelectObject(dc, old);
-  ReleaseDC(list_, dc);
-  return size.cx + 2 + Px(90, dpi_);
+int EventLines::Width(const wchar_t* text, int length) const {
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(list_, WM_GETFONT, 0, 0));
+  return TextWidth(list_, font, text, length) + Px(90, dpi_);
 }
 
 void EventLines::SetRange(int width) {

@@ -4,7 +4,6 @@
 // in view and the one the arrow keys start from.
 #include <windows.h>
 
-#include <string>
 #include <string_view>
 
 namespace vardigo::win32 {
@@ -22,7 +21,7 @@ class EventLines {
   void ShowNewest();
 
  private:
-  int Width(const std::wstring& text) const;
+  int Width(const wchar_t* text, int length) const;
   void SetRange(int width);
 
   HWND list_ = nullptr;

@@ -223,7 +223,10 @@ void LayoutWindow::LayOutControls() {
     if (c.kind == platform::ControlKind::Label && !c.link) {
       // The layout was drawn for a narrower font; a label that wrapped would
       // lose its second line, so it may grow to the right instead.
-      width = std::max(width, std::min(TextWidth(Widen(c.text)), Px(spec_.clientWidth - c.left)));
+      const std::wstring text = Widen(c.text);
+      width = std::max(
+          width, std::min(TextWidth(hwnd_, font_, text.c_str(), static_cast<int>(text.size())),
+                          Px(spec_.clientWidth - c.left)));
     }
     SetWindowPos(child, nullptr, Px(c.left), Px(c.top), width, Px(c.height),
                  SWP_NOZORDER | SWP_NOACTIVATE);
@@ -236,20 +239,10 @@ void LayoutWindow::OnDpiChanged(int dpi, const RECT& suggested) {
   if (dpi <= 0) return;
   dpi_ = dpi;
   ApplyDpi();
-  DpiChanged(dpi_);
+  if (lines_) lines_->Measure(dpi_);
   FitIcons();
   SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-int LayoutWindow::TextWidth(const std::wstring& text) const {
-  HDC dc = GetDC(hwnd_);
-  HGDIOBJ old = SelectObject(dc, font_);
-  SIZE size{};
-  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-  SelectObject(dc, old);
-  ReleaseDC(hwnd_, dc);
-  return size.cx + 2;
 }
 
 LRESULT CALLBACK LayoutWindow::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -393,18 +386,15 @@ void Win32MainWindow::SetText(int control, std::string_view text) {
 
 Win32ListWindow::Win32ListWindow(HINSTANCE instance, const platform::FormSpec& spec, int listId,
                                  HICON icon, HICON smallIcon)
-    : LayoutWindow(instance, spec, L"VardigoEvents", icon, smallIcon), listId_(listId) {}
-
-platform::Refusal Win32ListWindow::Load() {
-  if (Hwnd()) return {};
-  if (auto refused = Create()) return refused;
-  lines_.Attach(Control(listId_), Dpi());
-  return {};
+    : LayoutWindow(instance, spec, L"VardigoEvents", icon, smallIcon), listId_(listId) {
+  SetLines(&lines_);
 }
 
-void Win32ListWindow::Unload() {
-  lines_.Attach(nullptr, Dpi());
-  Destroy();
+platform::Refusal Win32ListWindow::Load() {
+  const bool made = Hwnd() != nullptr;
+  auto refused = Create();
+  if (!made && !refused) lines_.Attach(Control(listId_), Dpi());
+  return refused;
 }
 
 // Shown without taking the front: the ui brings it there when it wants to.

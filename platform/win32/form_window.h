@@ -23,7 +23,7 @@ class LayoutWindow {
   // `smallIcon` is what Windows draws at 16 px (96 DPI); none: `icon` scaled.
   LayoutWindow(HINSTANCE instance, const platform::FormSpec& spec, const wchar_t* className,
                HICON icon, HICON smallIcon = nullptr);
-  virtual ~LayoutWindow();
+  ~LayoutWindow();
   LayoutWindow(const LayoutWindow&) = delete;
   LayoutWindow& operator=(const LayoutWindow&) = delete;
 
@@ -31,6 +31,8 @@ class LayoutWindow {
   void SetEvents(platform::FormEvents* events) { events_ = events; }
   // The timers that fire on this window, and where its WM_TIMER goes.
   void SetTimers(Win32Timers* timers) { timers_ = timers; }
+  // The lines of its list box, measured again when the DPI changes.
+  void SetLines(EventLines* lines) { lines_ = lines; }
   // The icons Windows draws on the window (caption, taskbar, Alt+Tab), from
   // `module`'s icon `resourceId`, fitted to the window's DPI whenever it
   // changes; until set, the class's.
@@ -52,8 +54,6 @@ class LayoutWindow {
   // Who has the front, and the showing and hiding that decide it.
   Front& InFront() { return front_; }
   int Dpi() const { return dpi_; }
-  // After the layout moved to another DPI, its fonts in place.
-  virtual void DpiChanged(int dpi) { (void)dpi; }
 
  private:
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
@@ -66,7 +66,6 @@ class LayoutWindow {
   // rectangle the system suggests.
   void OnDpiChanged(int dpi, const RECT& suggested);
   void FitIcons();
-  int TextWidth(const std::wstring& text) const;
   // A button or the link of this window: what Enter presses when it has the focus.
   bool Pressable(HWND control) const;
   int Px(int twips) const { return MulDiv(twips, dpi_, 1440); }
@@ -75,6 +74,7 @@ class LayoutWindow {
   const platform::FormSpec& spec_;
   platform::FormEvents* events_ = nullptr;
   Win32Timers* timers_ = nullptr;
+  EventLines* lines_ = nullptr;
   const wchar_t* className_;
   DWORD classRefused_ = 0;  // why the class could not be registered
   HWND hwnd_ = nullptr;
@@ -125,7 +125,7 @@ class Win32ListWindow final : public LayoutWindow, public platform::ListWindow {
   void SetEvents(platform::FormEvents* events) override { LayoutWindow::SetEvents(events); }
 
   platform::Refusal Load() override;
-  void Unload() override;
+  void Unload() override { Destroy(); }
   // Shown with its newest line in view.
   void SetVisible(bool visible) override;
   void BringToFront() override;
@@ -134,8 +134,6 @@ class Win32ListWindow final : public LayoutWindow, public platform::ListWindow {
   void Clear() override { lines_.Clear(); }
 
  private:
-  void DpiChanged(int dpi) override { lines_.Measure(dpi); }
-
   int listId_;
   EventLines lines_;
 };
