@@ -31,8 +31,6 @@ class LayoutWindow {
   void SetEvents(platform::FormEvents* events) { events_ = events; }
   // The timers that fire on this window, and where its WM_TIMER goes.
   void SetTimers(Win32Timers* timers) { timers_ = timers; }
-  // The lines of its list box, measured again when the DPI changes.
-  void SetLines(EventLines* lines) { lines_ = lines; }
   // The icons Windows draws on the window (caption, taskbar, Alt+Tab), from
   // `module`'s icon `resourceId`, fitted to the window's DPI whenever it
   // changes; until set, the class's.
@@ -54,6 +52,8 @@ class LayoutWindow {
   // Who has the front, and the showing and hiding that decide it.
   Front& InFront() { return front_; }
   int Dpi() const { return dpi_; }
+  // The lines of its list box, measured again when the DPI changes.
+  void SetLines(EventLines* lines) { lines_ = lines; }
 
  private:
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
