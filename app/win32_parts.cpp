@@ -8,6 +8,7 @@ Win32Parts::Win32Parts(HINSTANCE instance)
     : icons(win32::LoadAppIcons(instance, 1)),
       mainWindow(instance, ui::kForm1Spec, icons.largeIcon, icons.smallIcon),
       listWindow(instance, ui::kForm2Spec, ui::form2::List, icons.largeIcon, icons.smallIcon),
+      boxes(mainWindow),
       dialog(ui::kDialogSettings, mainWindow),
       folderWatch(notifications),
       random(&win32::PerformanceTicks) {

@@ -38,10 +38,10 @@ class MessageBoxes {
  public:
   virtual ~MessageBoxes() = default;
   // Modal, a single OK button; returns once dismissed, false when the box
-  // could not be shown at all. Every window of ours waits meanwhile. With an
-  // `owner`, a window of ours that is shown, the box is that window's and
-  // Windows gives it the front when the box closes; without one, the window
-  // that had the front gets it back.
+  // could not be shown at all. Every window of ours waits meanwhile. The box
+  // is `owner`'s, a window of ours that is shown, or without one the window
+  // of ours in front as it opens (the main window when none is); it stays
+  // above that window, which gets the front back when the box closes.
   virtual bool Show(std::string_view text, BoxStyle style, std::string_view title = {},
                     Handle owner = 0) = 0;
 };

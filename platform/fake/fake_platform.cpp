@@ -275,7 +275,7 @@ bool FakeTray::Notify(platform::TrayMessage message, const platform::NotifyIconD
   return true;
 }
 
-FakeMainWindow::FakeMainWindow(Journal& journal, Front& front, const platform::FormSpec& spec,
+FakeMainWindow::FakeMainWindow(Journal& journal, FrontRecord& front, const platform::FormSpec& spec,
                                std::map<int, std::string> names)
     : journal_(journal), front_(front), names_(std::move(names)) {
   for (const auto& control : spec.controls) texts_[control.id] = std::string(control.text);

@@ -54,7 +54,7 @@ class FakeFileSystem : public platform::FileSystem {
 
 // Which of our windows was last brought to the front: the keys go to it
 // while it is shown, and to none of ours while it is hidden.
-struct Front {
+struct FrontRecord {
   std::string window;  // "window", "list" or empty
 };
 
@@ -73,7 +73,7 @@ struct Box {
 // closes; one without leaves the front where it was.
 class FakeBoxes : public platform::MessageBoxes {
  public:
-  FakeBoxes(Journal& journal, Front& front) : journal_(journal), front_(front) {}
+  FakeBoxes(Journal& journal, FrontRecord& front) : journal_(journal), front_(front) {}
   bool Show(std::string_view text, platform::BoxStyle style, std::string_view title,
             platform::Handle owner) override;
 
@@ -85,7 +85,7 @@ class FakeBoxes : public platform::MessageBoxes {
 
  private:
   Journal& journal_;
-  Front& front_;
+  FrontRecord& front_;
 };
 
 // Set up with the program's design-time settings, as the Win32 chooser is;
@@ -232,7 +232,7 @@ class FakeTray : public platform::Tray {
 class FakeMainWindow : public platform::MainWindow {
  public:
   // `names` gives each control id the name the journal writes for it.
-  FakeMainWindow(Journal& journal, Front& front, const platform::FormSpec& spec,
+  FakeMainWindow(Journal& journal, FrontRecord& front, const platform::FormSpec& spec,
                  std::map<int, std::string> names);
   void SetEvents(platform::FormEvents* events) override { events_ = events; }
   platform::Refusal Create() override {
@@ -259,7 +259,7 @@ class FakeMainWindow : public platform::MainWindow {
 
  private:
   Journal& journal_;
-  Front& front_;
+  FrontRecord& front_;
   platform::FormEvents* events_ = nullptr;
   platform::WindowState state_ = platform::WindowState::Normal;
   std::map<int, std::string> texts_;
@@ -268,7 +268,7 @@ class FakeMainWindow : public platform::MainWindow {
 
 class FakeListWindow : public platform::ListWindow {
  public:
-  FakeListWindow(Journal& journal, Front& front) : journal_(journal), front_(front) {}
+  FakeListWindow(Journal& journal, FrontRecord& front) : journal_(journal), front_(front) {}
   void SetEvents(platform::FormEvents* e) override { events = e; }
   platform::Refusal Load() override;
   void Unload() override;
@@ -287,7 +287,7 @@ class FakeListWindow : public platform::ListWindow {
 
  private:
   Journal& journal_;
-  Front& front_;
+  FrontRecord& front_;
 };
 
 class FakeRandom : public platform::Random {

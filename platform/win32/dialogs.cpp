@@ -13,9 +13,10 @@ namespace vardigo::win32 {
 bool Win32MessageBoxes::Show(std::string_view text, platform::BoxStyle style,
                              std::string_view title, platform::Handle owner) {
   const std::wstring caption = Widen(platform::BoxTitle(title));
-  const BoxInFront front(reinterpret_cast<HWND>(owner));
-  return MessageBoxW(reinterpret_cast<HWND>(owner), Widen(text).c_str(), caption.c_str(),
-                     platform::BoxFlags(style)) != 0;
+  const HWND window = owner ? reinterpret_cast<HWND>(owner)
+                            : BoxOwner(reinterpret_cast<HWND>(main_.WindowHandle()));
+  const BoxInFront front(window);
+  return MessageBoxW(window, Widen(text).c_str(), caption.c_str(), platform::BoxFlags(style)) != 0;
 }
 
 Win32FileChooser::Win32FileChooser(const platform::ChooserSettings& settings,

@@ -10,8 +10,14 @@ namespace vardigo::win32 {
 
 class Win32MessageBoxes final : public platform::MessageBoxes {
  public:
+  // `main` owns a box when no window of ours is in front; its window may not
+  // exist yet.
+  explicit Win32MessageBoxes(const platform::MainWindow& main) : main_(main) {}
   bool Show(std::string_view text, platform::BoxStyle style, std::string_view title,
             platform::Handle owner) override;
+
+ private:
+  const platform::MainWindow& main_;
 };
 
 class Win32FileChooser final : public platform::FileChooser {

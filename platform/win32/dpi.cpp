@@ -38,4 +38,14 @@ HFONT MakeFont(int dpi, bool underline) {
                      CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"MS Shell Dlg 2");
 }
 
+int TextWidth(HWND window, HFONT font, const wchar_t* text, int length) {
+  HDC dc = GetDC(window);
+  HGDIOBJ old = SelectObject(dc, font);
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text, length, &size);
+  SelectObject(dc, old);
+  ReleaseDC(window, dc);
+  return size.cx + 2;
+}
+
 }  // namespace vardigo::win32

@@ -14,6 +14,10 @@ RECT FrameAround(int width, int height, DWORD style, DWORD exStyle, int dpi);
 // The dialog face at 8 points, for `dpi`.
 HFONT MakeFont(int dpi, bool underline);
 
+// How wide `text` is in `font` on `window`, with the pixel a control leaves
+// either side of it.
+int TextWidth(HWND window, HFONT font, const wchar_t* text, int length);
+
 // Twips to pixels at `dpi`.
 inline int Px(int twips, int dpi) { return MulDiv(twips, dpi, 1440); }
 

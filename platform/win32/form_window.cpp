@@ -109,7 +109,6 @@ platform::Refusal LayoutWindow::Create() {
   const int x = work.left + (work.right - work.left - width) / 2;
   const int y = work.top + (work.bottom - work.top - height) / 2;
   SetWindowPos(hwnd_, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-  widestItem_ = 0;
   ready_ = true;
   return {};
 }
@@ -119,11 +118,6 @@ HWND LayoutWindow::Control(int id) const {
     if (controlId == id) return control;
   }
   return nullptr;
-}
-
-void LayoutWindow::Show(int how) {
-  ShowWindow(hwnd_, how);
-  front_.Shown();
 }
 
 void LayoutWindow::Destroy() {
@@ -229,7 +223,10 @@ void LayoutWindow::LayOutControls() {
     if (c.kind == platform::ControlKind::Label && !c.link) {
       // The layout was drawn for a narrower font; a label that wrapped would
       // lose its second line, so it may grow to the right instead.
-      width = std::max(width, std::min(TextWidth(Widen(c.text)), Px(spec_.clientWidth - c.left)));
+      const std::wstring text = Widen(c.text);
+      width = std::max(
+          width, std::min(TextWidth(hwnd_, font_, text.c_str(), static_cast<int>(text.size())),
+                          Px(spec_.clientWidth - c.left)));
     }
     SetWindowPos(child, nullptr, Px(c.left), Px(c.top), width, Px(c.height),
                  SWP_NOZORDER | SWP_NOACTIVATE);
@@ -242,62 +239,10 @@ void LayoutWindow::OnDpiChanged(int dpi, const RECT& suggested) {
   if (dpi <= 0) return;
   dpi_ = dpi;
   ApplyDpi();
-  MeasureItems();
+  if (lines_) lines_->Measure(dpi_);
   FitIcons();
   SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void LayoutWindow::MeasureItems() {
-  for (const auto& c : spec_.controls) {
-    if (c.kind != platform::ControlKind::ListBox) continue;
-    HWND list = Control(c.id);
-    int widest = 0;
-    const auto count = SendMessageW(list, LB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < count; ++i) {
-      const auto length = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
-      if (length < 0) continue;
-      std::wstring item(static_cast<std::size_t>(length) + 1, L'\0');
-      SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item.data()));
-      item.resize(static_cast<std::size_t>(length));
-      widest = std::max(widest, ItemWidth(item));
-    }
-    widestItem_ = widest;
-    SendMessageW(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest), 0);
-  }
-}
-
-int LayoutWindow::TextWidth(const std::wstring& text) const {
-  HDC dc = GetDC(hwnd_);
-  HGDIOBJ old = SelectObject(dc, font_);
-  SIZE size{};
-  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-  SelectObject(dc, old);
-  ReleaseDC(hwnd_, dc);
-  return size.cx + 2;
-}
-
-std::string LayoutWindow::Text(int id) const { return TextOf(Control(id)); }
-
-void LayoutWindow::SetText(int id, std::string_view text) {
-  SetWindowTextW(Control(id), Widen(text).c_str());
-}
-
-void LayoutWindow::AppendItem(int id, std::string_view text) {
-  HWND list = Control(id);
-  const std::wstring wide = Widen(text);
-  SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
-  const int width = ItemWidth(wide);
-  if (width > widestItem_) {
-    widestItem_ = width;
-    SendMessageW(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widestItem_), 0);
-  }
-}
-
-void LayoutWindow::ClearItems(int id) {
-  SendMessageW(Control(id), LB_RESETCONTENT, 0, 0);
-  widestItem_ = 0;
-  SendMessageW(Control(id), LB_SETHORIZONTALEXTENT, 0, 0);
 }
 
 LRESULT CALLBACK LayoutWindow::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -397,12 +342,12 @@ bool LayoutWindow::Pressable(HWND control) const {
 
 Win32MainWindow::Win32MainWindow(HINSTANCE instance, const platform::FormSpec& spec, HICON icon,
                                  HICON smallIcon)
-    : window_(instance, spec, L"VardigoMain", icon, smallIcon),
+    : LayoutWindow(instance, spec, L"VardigoMain", icon, smallIcon),
       smallIcon_(smallIcon ? smallIcon : icon) {}
 
-void Win32MainWindow::Show() { window_.Show(SW_SHOW); }
+void Win32MainWindow::Show() { InFront().Show(SW_SHOW); }
 
-void Win32MainWindow::Hide() { ShowWindow(Hwnd(), SW_HIDE); }
+void Win32MainWindow::Hide() { InFront().Hide(); }
 
 bool Win32MainWindow::Visible() const { return IsWindowVisible(Hwnd()) != FALSE; }
 
@@ -422,27 +367,47 @@ void Win32MainWindow::SetState(platform::WindowState state) {
   }
 }
 
+void Win32MainWindow::BringToFront() { InFront().BringToFront(); }
+
 platform::Handle Win32MainWindow::WindowHandle() const {
   return reinterpret_cast<platform::Handle>(Hwnd());
 }
 
 platform::Handle Win32MainWindow::IconHandle() const {
-  HICON fitted = window_.SmallIcon();
+  HICON fitted = SmallIcon();
   return reinterpret_cast<platform::Handle>(fitted ? fitted : smallIcon_);
+}
+
+std::string Win32MainWindow::Text(int control) const { return TextOf(Control(control)); }
+
+void Win32MainWindow::SetText(int control, std::string_view text) {
+  SetWindowTextW(Control(control), Widen(text).c_str());
 }
 
 Win32ListWindow::Win32ListWindow(HINSTANCE instance, const platform::FormSpec& spec, int listId,
                                  HICON icon, HICON smallIcon)
-    : window_(instance, spec, L"VardigoEvents", icon, smallIcon), listId_(listId) {}
+    : LayoutWindow(instance, spec, L"VardigoEvents", icon, smallIcon), listId_(listId) {
+  SetLines(&lines_);
+}
+
+platform::Refusal Win32ListWindow::Load() {
+  const bool made = Hwnd() != nullptr;
+  auto refused = Create();
+  if (!made && !refused) lines_.Attach(Control(listId_), Dpi());
+  return refused;
+}
 
 // Shown without taking the front: the ui brings it there when it wants to.
 void Win32ListWindow::SetVisible(bool visible) {
   if (visible) {
-    window_.Show(SW_SHOWNA);
+    InFront().Show(SW_SHOWNA);
+    lines_.ShowNewest();
   } else {
-    ShowWindow(Hwnd(), SW_HIDE);
+    InFront().Hide();
   }
 }
+
+void Win32ListWindow::BringToFront() { InFront().BringToFront(); }
 
 platform::Handle Win32ListWindow::WindowHandle() const {
   return reinterpret_cast<platform::Handle>(Hwnd());

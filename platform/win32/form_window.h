@@ -2,13 +2,14 @@
 // A top-level window built from a FormSpec: it creates the window and its
 // controls, lays them out at the window's DPI, and translates each message
 // it cares about into one call on the form's FormEvents. Who has the front
-// is front.h's, the timers timers.h's.
+// is front.h's, the timers timers.h's, the event list's lines event_lines.h's.
 #include <windows.h>
 
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/win32/event_lines.h"
 #include "platform/win32/front.h"
 #include "platform/win32/icons.h"
 #include "platform/window.h"
@@ -42,20 +43,17 @@ class LayoutWindow {
   // is left of it when Windows refuses any part.
   platform::Refusal Create();
   void Destroy();
-  HWND Handle() const { return hwnd_; }
-  // Shown with ShowWindow's `how`; a window asked to the front while hidden
-  // comes to the front now.
-  void Show(int how);
-  void BringToFront() { front_.BringToFront(); }
+  HWND Hwnd() const { return hwnd_; }
   // From our own list: GetDlgItem asks the server for the children under
   // Wine, and the tick reads the interval box each time.
   HWND Control(int id) const;
-  std::string Text(int id) const;
-  void SetText(int id, std::string_view text);
 
-  // For the list box: keeps the horizontal scroll range wide enough.
-  void AppendItem(int id, std::string_view text);
-  void ClearItems(int id);
+ protected:
+  // Who has the front, and the showing and hiding that decide it.
+  Front& InFront() { return front_; }
+  int Dpi() const { return dpi_; }
+  // The lines of its list box, measured again when the DPI changes.
+  void SetLines(EventLines* lines) { lines_ = lines; }
 
  private:
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
@@ -68,18 +66,15 @@ class LayoutWindow {
   // rectangle the system suggests.
   void OnDpiChanged(int dpi, const RECT& suggested);
   void FitIcons();
-  // The list box's horizontal scroll range, measured again in today's font.
-  void MeasureItems();
-  int TextWidth(const std::wstring& text) const;
   // A button or the link of this window: what Enter presses when it has the focus.
   bool Pressable(HWND control) const;
-  int ItemWidth(const std::wstring& text) const { return TextWidth(text) + Px(90); }
   int Px(int twips) const { return MulDiv(twips, dpi_, 1440); }
 
   HINSTANCE instance_;
   const platform::FormSpec& spec_;
   platform::FormEvents* events_ = nullptr;
   Win32Timers* timers_ = nullptr;
+  EventLines* lines_ = nullptr;
   const wchar_t* className_;
   DWORD classRefused_ = 0;  // why the class could not be registered
   HWND hwnd_ = nullptr;
@@ -93,20 +88,16 @@ class LayoutWindow {
   HINSTANCE iconModule_ = nullptr;
   int iconId_ = 0;
   AppIcons icons_;  // at dpi_, shown on the window
-  int widestItem_ = 0;
   bool ready_ = false;
 };
 
 // The main window: created once, lives as long as the process.
-class Win32MainWindow final : public platform::MainWindow {
+class Win32MainWindow final : public LayoutWindow, public platform::MainWindow {
  public:
   Win32MainWindow(HINSTANCE instance, const platform::FormSpec& spec, HICON icon,
                   HICON smallIcon = nullptr);
-  void SetEvents(platform::FormEvents* events) override { window_.SetEvents(events); }
-  void SetTimers(Win32Timers* timers) { window_.SetTimers(timers); }
-  void SetIcons(HINSTANCE module, int resourceId) { window_.SetIcons(module, resourceId); }
-  platform::Refusal Create() override { return window_.Create(); }
-  HWND Hwnd() const { return window_.Handle(); }
+  void SetEvents(platform::FormEvents* events) override { LayoutWindow::SetEvents(events); }
+  platform::Refusal Create() override { return LayoutWindow::Create(); }
 
   void Show() override;
   void Hide() override;
@@ -114,39 +105,37 @@ class Win32MainWindow final : public platform::MainWindow {
   void Repaint() override;
   platform::WindowState State() const override;
   void SetState(platform::WindowState state) override;
-  void BringToFront() override { window_.BringToFront(); }
+  void BringToFront() override;
   platform::Handle WindowHandle() const override;
   // The small icon at the window's DPI: the notification area draws at the
   // small size, and a large icon scaled down there loses its outline.
   platform::Handle IconHandle() const override;
-  std::string Text(int control) const override { return window_.Text(control); }
-  void SetText(int control, std::string_view text) override { window_.SetText(control, text); }
+  std::string Text(int control) const override;
+  void SetText(int control, std::string_view text) override;
 
  private:
-  LayoutWindow window_;
   HICON smallIcon_;
 };
 
 // The event list window: created on load, destroyed on unload.
-class Win32ListWindow final : public platform::ListWindow {
+class Win32ListWindow final : public LayoutWindow, public platform::ListWindow {
  public:
   Win32ListWindow(HINSTANCE instance, const platform::FormSpec& spec, int listId, HICON icon,
                   HICON smallIcon = nullptr);
-  void SetEvents(platform::FormEvents* events) override { window_.SetEvents(events); }
-  void SetIcons(HINSTANCE module, int resourceId) { window_.SetIcons(module, resourceId); }
-  HWND Hwnd() const { return window_.Handle(); }
+  void SetEvents(platform::FormEvents* events) override { LayoutWindow::SetEvents(events); }
 
-  platform::Refusal Load() override { return window_.Create(); }
-  void Unload() override { window_.Destroy(); }
+  platform::Refusal Load() override;
+  void Unload() override { Destroy(); }
+  // Shown with its newest line in view.
   void SetVisible(bool visible) override;
-  void BringToFront() override { window_.BringToFront(); }
+  void BringToFront() override;
   platform::Handle WindowHandle() const override;
-  void Append(std::string_view item) override { window_.AppendItem(listId_, item); }
-  void Clear() override { window_.ClearItems(listId_); }
+  void Append(std::string_view item) override { lines_.Append(item); }
+  void Clear() override { lines_.Clear(); }
 
  private:
-  LayoutWindow window_;
   int listId_;
+  EventLines lines_;
 };
 
 }  // namespace vardigo::win32

@@ -22,14 +22,19 @@ bool TakesTheFront(HWND window) {
   return window && IsWindowVisible(window) && IsWindowEnabled(window) && !IsIconic(window);
 }
 
+// The topmost window of ours that can take the front, if any.
+HWND TopmostOfOurs() {
+  const DWORD thread = GetCurrentThreadId();
+  for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    if (GetWindowThreadProcessId(w, nullptr) == thread && TakesTheFront(w)) return w;
+  }
+  return nullptr;
+}
+
 // The window of ours that had the front when the box opened, else the
 // topmost of ours that can take it, a box that still waits included.
 void GiveTheFrontBack(HWND before) {
-  const DWORD thread = GetCurrentThreadId();
-  HWND next = TakesTheFront(before) ? before : nullptr;
-  for (HWND w = GetTopWindow(nullptr); w && !next; w = GetWindow(w, GW_HWNDNEXT)) {
-    if (GetWindowThreadProcessId(w, nullptr) == thread && TakesTheFront(w)) next = w;
-  }
+  HWND next = TakesTheFront(before) ? before : TopmostOfOurs();
   if (!next) return;
   SetForegroundWindow(next);
   SetWindowPos(next, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
@@ -73,8 +78,15 @@ void Front::BringToFront() {
   SetFocus(lastFocus_ ? lastFocus_ : window_);
 }
 
-void Front::Shown() {
+void Front::Show(int how) {
+  ShowWindow(window_, how);
   if (frontWanted_) BringToFront();
+}
+
+void Front::Hide() {
+  HWND focus = GetFocus();
+  if (focus && IsChild(window_, focus)) lastFocus_ = focus;
+  ShowWindow(window_, SW_HIDE);
 }
 
 bool Front::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
@@ -121,6 +133,13 @@ void BringWaitingDialogForward() {
   if (!dialog) return;
   SetWindowPos(dialog, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   SetForegroundWindow(dialog);
+}
+
+HWND BoxOwner(HWND main) {
+  HWND active = GetActiveWindow();
+  if (TakesTheFront(active)) return active;
+  HWND topmost = TopmostOfOurs();
+  return topmost ? topmost : main;
 }
 
 BoxInFront::BoxInFront(HWND owner) : owner_(owner), before_(GetActiveWindow()) {

@@ -20,9 +20,12 @@ class Front {
 
   // SetForegroundWindow: active, on top, with the keyboard in the control
   // that had it last. A hidden window takes no key: it is only marked, and
-  // comes to the front when it is shown (Shown).
+  // comes to the front when it is shown.
   void BringToFront();
-  void Shown();
+  // ShowWindow with `how`, then to the front if it was asked there meanwhile.
+  void Show(int how);
+  // Hidden, with the control that had the keyboard kept for its return.
+  void Hide();
 
   // WM_ACTIVATE, WM_SETFOCUS, WM_WINDOWPOSCHANGED and the message it posts
   // itself: true when handled, with `result` the message's answer.
@@ -41,17 +44,22 @@ class Front {
 };
 
 // The modal dialog of this thread that waits now (a box, or the chooser), if
-// any, brought to the front with the keyboard. Windows keeps an owned window
-// above its owner, but our alert boxes have no owner, and MB_TOPMOST does
-// nothing under Wine.
+// any, brought to the front with the keyboard. MB_TOPMOST does nothing under
+// Wine, and a window manager may stack a window shown since above it.
 void BringWaitingDialogForward();
 
-// A box's time in front. Without an owner the box is the task's: Windows
+// Whose a box is when the program names no owner: the window of ours in
+// front (the active one, else the topmost shown), else `main` (in the tray,
+// or not shown yet). An owned box stays
+// above its owner wherever that is shown, on Wine's desktop and under a
+// window manager alike, and its owner gets the front back when it closes.
+HWND BoxOwner(HWND main);
+
+// A box's time in front. Windows disables only the owner; the others are
+// held disabled here for as long, so every window of ours waits. Without an
+// owner (no window of ours exists yet) the box is the task's: Windows
 // disables every window of ours, and when it closes, hands the front to
-// nobody in particular, so the window of ours that had it gets it back. With
-// an owner, Windows disables only that one and gives it the front when the
-// box closes; the others are held disabled here for as long, so every window
-// of ours waits either way.
+// nobody in particular, so the window of ours that had it gets it back.
 class BoxInFront {
  public:
   explicit BoxInFront(HWND owner);

@@ -49,7 +49,7 @@ class ByKeyboard : public testing::Test {
   // Wine restacks a window a moment after it was shown or activated, and
   // Vardigo raises the box again on that; only a box left below fails.
   void WaitForAbove(HWND upper, HWND lower, const std::wstring& what) {
-    WaitUntil([&] { return IsAbove(upper, lower); }, kWindowWait, what);
+    WaitUntil([&] { return ShownAbove(upper, lower); }, kWindowWait, what);
   }
 
   // Enter, pressed at whatever is in front, answers the box.
@@ -134,6 +134,22 @@ TEST_F(Keyboard, TabWalksEveryControlInOrderAndEnterOrSpacePressTheDisclaimer) {
   // The captions carry no access keys.
   EXPECT_EQ(app_.Text(form1::Label2), text::kDisclaimerLink);
   EXPECT_EQ(app_.Text(form1::Command2), text::kStart);
+}
+
+// The Location box shows the folder watched; typed into, it keeps it.
+TEST_F(Keyboard, TypingIntoTheLocationBoxChangesNothing) {
+  ChooseProgram();
+  WaitForFront(app_.Main(), L"the main window");
+  HWND location = app_.Control(form1::Location);
+  WaitForFocus(location, L"the Location box at start-up");
+  for (WORD key : {WORD{'X'}, WORD{VK_END}, WORD{VK_BACK}, WORD{VK_HOME}, WORD{VK_DELETE}}) {
+    PressKey(key);
+  }
+  // Keys are handled in order: once Tab has moved on, the edits are done.
+  PressKey(VK_TAB);
+  WaitForFocus(app_.Control(form1::Command4), L"Change Location, after the keys");
+  EXPECT_EQ(app_.Text(form1::Location), files_.Folder());
+  EXPECT_TRUE(GetWindowLongW(location, GWL_STYLE) & ES_READONLY) << "the box takes typing";
 }
 
 TEST_F(Keyboard, TheEventListOpensOnItsListEscAndEnterCloseItAndEnterPressesTheFocusedButton) {
@@ -238,6 +254,106 @@ INSTANTIATE_TEST_SUITE_P(EventList, FrontAfterStop, testing::Bool(),
                            return info.param ? "AlreadyOpen" : "Closed";
                          });
 
+// The event list with more lines than it has rows, and a line wider than
+// it: whenever it is shown, and whenever a line comes while it is shown, the
+// newest line is inside the list's client area (above the sideways scroll
+// bar too), selected, so the keys start from it and a screen reader reads it.
+class NewestLine : public ByKeyboard {
+ protected:
+  static LRESULT Ask(HWND list, UINT message, WPARAM wp = 0, LPARAM lp = 0) {
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutW(list, message, wp, lp, SMTO_NORMAL, 5000, &result)) {
+      Fail(L"the event list did not answer message " + std::to_wstring(message));
+    }
+    return static_cast<LRESULT>(result);
+  }
+
+  HWND List() { return app_.EventsControl(form2::List); }
+
+  // How many whole lines the list shows at once.
+  int Rows() {
+    RECT client;
+    GetClientRect(List(), &client);
+    const auto height = Ask(List(), LB_GETITEMHEIGHT);
+    if (height <= 0) Fail(L"the event list's lines have no height");
+    return static_cast<int>(client.bottom / height);
+  }
+
+  // Alerts answered, each one line more, until the list holds `lines`.
+  void FillTo(std::size_t lines) {
+    while (app_.EventLines().size() < lines) {
+      const std::size_t before = app_.EventLines().size();
+      AnswerByEnter(AlertFromAFlip());
+      WaitUntil([&] { return app_.EventLines().size() > before; }, kWindowWait,
+                L"the alert's line did not reach the event list");
+    }
+  }
+
+  // More lines than rows, then the reference file's deletion, whose line is
+  // wider than the list, and the stop, answered.
+  void FillAndStop() {
+    ChooseProgram();
+    StartCheckingEverySecond();
+    WaitForFront(app_.Main(), L"the main window");
+    FillTo(1);
+    FillTo(static_cast<std::size_t>(Rows()) + 3);
+    Remove(files_.Reference());
+    AnswerByEnter(app_.WaitForBox(text::kDeletionTitle));
+    AnswerByEnter(app_.WaitForBox(text::kStoppedTitle));
+    WaitForFront(app_.Events(), L"the event list after the stop");
+  }
+
+  void ExpectTheNewestInView(const wchar_t* when) {
+    SCOPED_TRACE(Utf8(when));
+    HWND list = List();
+    const std::vector<std::wstring> lines = app_.EventLines();
+    const auto count = static_cast<int>(lines.size());
+    ASSERT_GT(count, Rows()) << "no more lines than rows";
+    RECT client;
+    GetClientRect(list, &client);
+    ASSERT_GT(Ask(list, LB_GETHORIZONTALEXTENT), client.right) << "no line wider than the list";
+    EXPECT_TRUE(GetWindowLongW(list, GWL_STYLE) & WS_HSCROLL) << "no sideways scroll bar";
+    const int newest = count - 1;
+    // Set as the list was shown or the line added, before the front moved.
+    EXPECT_EQ(Ask(list, LB_GETCURSEL), newest) << "the newest line is not selected";
+    EXPECT_EQ(Ask(list, LB_GETCARETINDEX), newest) << "the keys do not start from the newest line";
+    RECT line{};
+    ASSERT_NE(
+        Ask(list, LB_GETITEMRECT, static_cast<WPARAM>(newest), reinterpret_cast<LPARAM>(&line)),
+        LB_ERR);
+    EXPECT_GE(line.top, client.top) << "the newest line is above the list's view";
+    EXPECT_LE(line.bottom, client.bottom)
+        << "the newest line is below the list's view, at " << line.top << "-" << line.bottom
+        << " of " << client.bottom;
+    EXPECT_GE(line.left, client.left);
+    EXPECT_LT(line.left, client.right) << "the newest line's start is out of view";
+  }
+};
+
+TEST_F(NewestLine, InViewAndChosenWithTheKeyboardAfterTheStop) {
+  FillAndStop();
+  EXPECT_EQ(app_.EventLines().back(), text::kReference.deletion);
+  WaitForFocus(List(), L"the event list's list after the stop");
+  ExpectTheNewestInView(L"after the stop");
+}
+
+TEST_F(NewestLine, InViewWhenListOfEventsShowsTheListAndWhenALineComesWhileItShows) {
+  FillAndStop();
+  // Closed, lines kept; checking again, more lines come while it is hidden.
+  app_.ClickEvents(form2::Command1);
+  WaitUntil([&] { return !IsVisible(app_.Events()); }, kWindowWait, L"Close did not hide the list");
+  MakeFile(files_.Reference(), 200, kOriginalStamp);
+  StartCheckingEverySecond();
+  FillTo(app_.EventLines().size() + static_cast<std::size_t>(Rows()));
+  app_.Click(form1::Command3);
+  WaitForFront(app_.Events(), L"the event list, opened by List of Events,");
+  ExpectTheNewestInView(L"opened by List of Events");
+
+  FillTo(app_.EventLines().size() + 1);
+  WaitForFront(app_.Events(), L"the event list after the box");
+  ExpectTheNewestInView(L"a line come while it shows");
+}
+
 // The pointer over the main window comes the way the tray's callback does,
 // its x the code: where the window is wider than 514 px (144 dpi and more),
 // crossing x = 514, 515 or 517 over its background moves neither the
@@ -327,12 +443,56 @@ TEST_F(WaitingBox, StaysInFrontWithTheKeyboardWhenTheTrayRestoresTheWindow) {
     app_.WaitForMainVisible(false);
     const Box box = AlertFromAFlip();
 
+    // The box is the window's own, so the desktop or the window manager keeps
+    // it above the window whenever that shows.
+    EXPECT_EQ(GetWindow(box.hwnd, GW_OWNER), app_.Main()) << "the box is not the window's own";
     app_.TrayCallback(mouse);
     app_.WaitForMainVisible(true);
     WaitForFront(box.hwnd, L"the box");
     WaitForAbove(box.hwnd, app_.Main(), L"the main window covers the box");
     AnswerByEnter(box);
     WaitForFront(app_.Main(), L"the main window after the box");
+  }
+}
+
+// An alert while the event list is the window of ours in front, active or
+// below another program's window, is above it and the main window, and once
+// it is answered the list has the front again, with the keyboard on the
+// control that had it, not in the main window.
+TEST_F(WaitingBox, TheWindowInFrontWhenItOpensHasTheKeyboardBackAfterIt) {
+  ChooseProgram();
+  StartCheckingEverySecond();
+  WaitForFront(app_.Main(), L"the main window");
+  app_.Click(form1::Command3);
+  WaitUntil([&] { return app_.Events() != nullptr; }, kWindowWait, L"no event list");
+  HWND events = app_.Events();
+  WaitForFront(events, L"the event list, opened by its button,");
+  HWND clear = app_.EventsControl(form2::Command2);
+  TabTo(clear, L"Clear Events Listing");
+
+  for (const bool another : {false, true}) {
+    SCOPED_TRACE(another ? "another program in front" : "the event list active");
+    HWND other = nullptr;
+    if (another) {
+      other = CreateWindowExW(0, L"STATIC", L"Another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0,
+                              0, 300, 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+      ASSERT_NE(other, nullptr);
+      SetForegroundWindow(other);
+      WaitForFront(other, L"another program's window");
+    }
+    const Box box = AlertFromAFlip();
+    EXPECT_EQ(GetWindow(box.hwnd, GW_OWNER), events) << "the box is not the list's own";
+    EXPECT_FALSE(IsWindowEnabled(events)) << "the event list takes input while the box waits";
+    EXPECT_FALSE(IsWindowEnabled(app_.Main())) << "the main window takes input while the box waits";
+    WaitForFront(box.hwnd, L"the box");
+    WaitForAbove(box.hwnd, events, L"the event list covers the box");
+    WaitForAbove(box.hwnd, app_.Main(), L"the main window covers the box");
+    AnswerByEnter(box);
+    WaitForFront(events, L"the event list after the box");
+    WaitForFocus(clear, L"Clear Events Listing after the box");
+    EXPECT_TRUE(ShownAbove(events, app_.Main())) << "the main window was raised over the list";
+    EXPECT_TRUE(IsWindowEnabled(app_.Main())) << "the main window was left disabled";
+    if (other) DestroyWindow(other);
   }
 }
 

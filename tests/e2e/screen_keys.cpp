@@ -1,9 +1,64 @@
 #include "screen_keys.h"
 
 #include <cmath>
+#include <cstdio>
 #include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "driver.h"
 
 namespace e2e {
+
+namespace {
+
+// The window manager's clients, bottom first, as it stacks them; none where
+// no manager runs (Wine's desktop, Windows), which is learnt once.
+std::optional<std::vector<unsigned long>> ManagerStacking() {
+  static bool noManager = !UnderWine();
+  if (noManager) return std::nullopt;
+  wchar_t folder[MAX_PATH + 1] = {};
+  GetTempPathW(MAX_PATH + 1, folder);
+  const std::wstring file = std::wstring(folder) + L"vardigo-stacking-" +
+                            std::to_wstring(GetCurrentProcessId()) + L".txt";
+  DeleteFileW(file.c_str());
+  // Without xprop the list is empty, as where no manager runs.
+  RunOnUnixName(L"{ xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null || :; } >", file);
+  std::vector<unsigned long> stacking;
+  bool listed = false;
+  if (FILE* in = _wfopen(file.c_str(), L"r")) {
+    char line[4096] = {};
+    if (std::fgets(line, sizeof line, in)) {
+      const std::string text = line;
+      listed = text.find("window id #") != std::string::npos;
+      for (auto at = text.find("0x"); listed && at != std::string::npos;
+           at = text.find("0x", at + 2)) {
+        stacking.push_back(std::stoul(text.substr(at), nullptr, 16));
+      }
+    }
+    std::fclose(in);
+  }
+  DeleteFileW(file.c_str());
+  if (!listed) {
+    noManager = true;
+    return std::nullopt;
+  }
+  return stacking;
+}
+
+// Whether `id` is an X window Wine made for a top-level window: its body,
+// or the window it hands the manager where that is another.
+bool IsXWindowOf(HWND window, unsigned long id) {
+  for (const wchar_t* name : {L"__wine_x11_whole_window", L"__wine_x11_wm_window"}) {
+    const auto made =
+        static_cast<unsigned long>(reinterpret_cast<ULONG_PTR>(GetPropW(window, name)));
+    if (made != 0 && made == id) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 HWND FocusOf(HWND window) {
   GUITHREADINFO info{};
@@ -16,6 +71,16 @@ bool IsAbove(HWND upper, HWND lower) {
   for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
     if (w == upper) return true;
     if (w == lower) return false;
+  }
+  return false;
+}
+
+bool ShownAbove(HWND upper, HWND lower) {
+  const auto stacking = ManagerStacking();
+  if (!stacking) return IsAbove(upper, lower);
+  for (auto w = stacking->rbegin(); w != stacking->rend(); ++w) {
+    if (IsXWindowOf(upper, *w)) return true;
+    if (IsXWindowOf(lower, *w)) return false;
   }
   return false;
 }

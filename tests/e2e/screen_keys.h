@@ -11,6 +11,10 @@ namespace e2e {
 HWND FocusOf(HWND window);
 // Whether `upper` is above `lower` in the z-order of top-level windows.
 bool IsAbove(HWND upper, HWND lower);
+// Whether a person sees `upper` above `lower`: under an X window manager, in
+// the manager's own stacking of Wine's X windows (Wine's z-order may say
+// otherwise there); on Wine's desktop and on Windows, in the z-order.
+bool ShownAbove(HWND upper, HWND lower);
 
 // A key pressed and released, as the keyboard sends it to the window in front.
 void PressKey(WORD key, bool shift = false);

@@ -40,7 +40,7 @@ inline std::string TipText(const platform::NotifyIconData& icon) {
 struct Rig {
   fake::Journal journal;
   fake::FakeFileSystem files;
-  fake::Front front;
+  fake::FrontRecord front;
   fake::FakeBoxes boxes{journal, front};
   fake::FakeChooser dialog{journal, ui::kDialogSettings};
   fake::FakeTimer timer{journal};
