@@ -57,10 +57,11 @@ for tree in "${trees[@]}"; do
   fi
 done
 
-# A header's findings come once for each file that includes it.
+# A header's findings come once for each file that includes it: each is
+# shown once, with the notes and source lines that follow it.
 if [ $status -ne 0 ]; then
   grep -v -E '^[0-9]+ (warnings?|errors?)( and [0-9]+ (warnings?|errors?))? (generated|treated as errors)\.?$|^Suppressed [0-9]+ warnings|^Use -header-filter|^Error while processing' \
-    "$log" | awk '!seen[$0]++'
+    "$log" | awk '/^\/.*: (warning|error): / { skip = ($0 in shown); shown[$0] = 1 } !skip' || true
   findings=$(grep -E '^/.*: (warning|error): ' "$log" | sort -u | wc -l)
   echo "$tidy: $findings finding(s) in the product code. Fix each one, or, where the check"
   echo "is wrong about that line, suppress it there with // NOLINT(check-name) and a comment"
