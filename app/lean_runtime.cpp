@@ -25,7 +25,7 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 namespace __gnu_cxx {
 // Nothing links std::terminate today. Should something bring it back, this
 // keeps out the library's handler, which prints to a stderr nobody reads.
-void __verbose_terminate_handler() { std::abort(); }
+void __verbose_terminate_handler() { std::abort(); }  // NOLINT(bugprone-reserved-identifier)
 }  // namespace __gnu_cxx
 
 // What the library's inline code calls where it would throw: every one that

@@ -19,6 +19,9 @@ elif [ "${1:-}" != "--run" ]; then
   # ordinary window manager of the prefix without Wine's virtual desktop, and
   # x11-utils' xprop to see what it manages.
   packages+=(g++ python3 libgtest-dev googletest xvfb clang wine64 metacity x11-utils)
+  # The lint tests' one version of each, which Debian 12 and 13 both serve
+  # by this name (another version formats and finds otherwise).
+  packages+=(clang-format-19 clang-tidy-19)
   fuzzing=yes
 fi
 [ "${1:-}" = "--screenshots" ] && packages+=(imagemagick)

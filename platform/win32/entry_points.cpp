@@ -7,6 +7,9 @@ namespace {
 template <typename Fn>
 Fn Lookup(HMODULE module, const char* name) {
   if (!module) return nullptr;
+  // Through void*, as a direct cast between function types is what
+  // -Wcast-function-type warns of.
+  // NOLINTNEXTLINE(bugprone-casting-through-void)
   return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
 }
 

@@ -270,7 +270,7 @@ TEST_P(FileCheck, FailedLookupIsToldAgainOnlyWhenItsErrorChanges) {
       {kDenied, kDenied},      // starts failing
       {kDenied, nullptr},      // the same again
       {kNotReady, kNotReady},  // another error
-      {kNotReady, nullptr},
+      {kNotReady, nullptr},    // the same again
       {kDenied, kDenied},  // back to the first: a change too
       {nullptr, nullptr},  // answers, nothing changed
       {kDenied, kDenied},  // the same error after an answer
