@@ -40,9 +40,8 @@ enum class CheckOutcome {
 };
 
 // The watched paths from the chosen program file: the file itself and the
-// reference file beside it (none when the path has no folder), each made
-// ready for its lookups by `fs`.
-void ChoosePaths(WatchState& state, platform::FileSystem& fs, std::string_view program);
+// reference file beside it (none when the path has no folder).
+void ChoosePaths(WatchState& state, std::string_view program);
 
 // Checks state.WatchPath as `file`. Baseline fields already moved when an
 // alert fails stay moved; the unreported ones are found again next time.

@@ -33,15 +33,14 @@ void Form1::Load() {
   // The file watched already, chosen again to go on watching: what is known
   // of it stays, and the folder's watch kept what changed while the chooser
   // was open, so that change is told now.
-  if (!state_.ProgramPath.text.empty() && s_.files.SamePath(program, state_.ProgramPath.text)) {
+  if (!state_.ProgramPath.empty() && s_.files.SamePath(program, state_.ProgramPath)) {
     s_.window.SetText(form1::Location, *folder);
     return;
   }
   state_.FirstProgramCheck = true;
   state_.FirstReferenceCheck = true;
-  // The chooser's file name holds until the next choice: the ticks look up
-  // these, made ready once.
-  engine::ChoosePaths(state_, s_.files, program);
+  // The chooser's file name holds until the next choice: the ticks look up these.
+  engine::ChoosePaths(state_, program);
   // Both watched files live in this folder; its changes bring the tick forward.
   // Watched before the entries are read, so nothing after the reading is lost.
   Timer1_.WatchFolder(*folder);

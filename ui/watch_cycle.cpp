@@ -62,9 +62,9 @@ void Form1::OnTick() {
 }
 
 void Form1::ReadBothFiles(Reading reading) {
-  ReadFile(engine::WatchedFile::Program, state_.ProgramPath.text, reading);
-  if (!state_.ReferencePath.text.empty()) {
-    ReadFile(engine::WatchedFile::Reference, state_.ReferencePath.text, reading);
+  ReadFile(engine::WatchedFile::Program, state_.ProgramPath, reading);
+  if (!state_.ReferencePath.empty()) {
+    ReadFile(engine::WatchedFile::Reference, state_.ReferencePath, reading);
   }
 }
 

@@ -11,7 +11,6 @@
 #include <thread>
 
 #include "engine/snapshot.h"
-#include "heap/heap_count.h"
 #include "platform/long_path.h"
 #include "platform/win32/file_system.h"
 #include "platform/win32/text.h"
@@ -217,32 +216,6 @@ TEST_F(RealFiles, TheWin32LayerHandsWindowsTheLongFormPastMaxPath) {
       EXPECT_EQ(win32::SystemPath(path), win32::Widen(platform::LookupForm(path))) << length;
     }
     EXPECT_EQ(win32::SystemPath(drive).rfind(L"\\\\?\\", 0) == 0, length >= 260) << length;
-  }
-}
-
-// A watched path is made ready once: a lookup of it takes nothing from the
-// heap, short or past MAX_PATH, and still sees each new time.
-TEST_F(RealFiles, APreparedPathIsLookedUpWithoutTheHeap) {
-  const std::wstring longFile = MakeDeepFile(300, L"reflist.sig", "");
-  for (const std::string& path : {MakeFile(L"Ad-aware.exe", 10), win32::Narrow(longFile)}) {
-    SCOPED_TRACE(path);
-    const auto prepared = fs_.Prepare(path);
-    HANDLE h = CreateFileW(win32::SystemPath(path).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
-                           OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(h, INVALID_HANDLE_VALUE) << GetLastError();
-    for (WORD second : {30, 30, 31, 30}) {
-      SYSTEMTIME st{2004, 6, 0, 15, 10, 20, second, 0};
-      FILETIME time;
-      SystemTimeToFileTime(&st, &time);
-      ASSERT_TRUE(SetFileTime(h, &time, nullptr, &time));
-      platform::Entry entry;
-      EXPECT_EQ(test::AllocationsOf([&] { entry = engine::GetFileProps(fs_, *prepared); }), 0)
-          << "at :" << second;
-      ASSERT_EQ(entry.status, platform::EntryStatus::Found) << entry.error;
-      EXPECT_EQ(entry.data.lastWritten, (platform::UtcTime{2004, 6, 15, 10, 20, second}));
-      EXPECT_EQ(entry.data.created, entry.data.lastWritten);
-    }
-    CloseHandle(h);
   }
 }
 
