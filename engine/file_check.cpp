@@ -62,17 +62,16 @@ const AlertTexts& TextsFor(WatchedFile file) {
   return file == WatchedFile::Program ? kProgramTexts : kReferenceTexts;
 }
 
-void TakeBaseline(WatchedFile file, WatchState& state, platform::FileSystem& fs) {
+bool TakeBaseline(WatchedFile file, WatchState& state, platform::FileSystem& fs) {
   FileFields f = FieldsFor(file, state);
   // A new choice: nothing known of an earlier file says anything about this one.
   f.lookupError.reset();
   f.base = FileSnapshot{};
-  f.firstCheck = true;
   const platform::Entry entry = GetFileProps(fs, state.WatchPath);
-  if (entry.status != platform::EntryStatus::Found) return;
+  if (entry.status != platform::EntryStatus::Found) return false;
   f.now = SnapshotOf(entry.data);
   f.base = f.now;
-  f.firstCheck = false;
+  return true;
 }
 
 CheckOutcome CheckFile(WatchedFile file, WatchState& state, platform::FileSystem& fs,

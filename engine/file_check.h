@@ -49,18 +49,8 @@ CheckOutcome CheckFile(WatchedFile file, WatchState& state, platform::FileSystem
                        Reporter& reporter);
 
 // At the choice: reads state.WatchPath as `file` and, when the entry is
-// there, makes it the baseline without a word. A lookup that fails or finds
-// nothing leaves the baseline pending, for the first check to tell.
-void TakeBaseline(WatchedFile file, WatchState& state, platform::FileSystem& fs);
-
-inline CheckOutcome CheckProgramFile(WatchState& state, platform::FileSystem& fs,
-                                     Reporter& reporter) {
-  return CheckFile(WatchedFile::Program, state, fs, reporter);
-}
-
-inline CheckOutcome CheckReferenceFile(WatchState& state, platform::FileSystem& fs,
-                                       Reporter& reporter) {
-  return CheckFile(WatchedFile::Reference, state, fs, reporter);
-}
+// there, makes it the baseline without a word; false when the lookup failed
+// or found nothing, and the baseline waits for the first check to tell.
+bool TakeBaseline(WatchedFile file, WatchState& state, platform::FileSystem& fs);
 
 }  // namespace vardigo::engine

@@ -31,6 +31,7 @@ struct FileProps {
   bool operator==(const FileProps&) const = default;
 };
 
+// Windows' attribute bits (held to windows.h in platform/win32/file_system.cpp).
 namespace attr {
 inline constexpr std::uint32_t kReadOnly = 0x1;
 inline constexpr std::uint32_t kHidden = 0x2;

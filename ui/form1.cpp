@@ -37,8 +37,6 @@ void Form1::Load() {
     s_.window.SetText(form1::Location, *folder);
     return;
   }
-  state_.FirstProgramCheck = true;
-  state_.FirstReferenceCheck = true;
   // The chooser's file name holds until the next choice: the ticks look up these.
   engine::ChoosePaths(state_, program);
   // Both watched files live in this folder; its changes bring the tick forward.

@@ -18,10 +18,6 @@ std::int32_t RoundHalfEven(double x) {
   return static_cast<std::int32_t>(result);
 }
 
-constexpr std::int32_t kLeftButtonUp = 514;
-constexpr std::int32_t kLeftButtonDoubleClick = 515;
-constexpr std::int32_t kRightButtonUp = 517;
-
 }  // namespace
 
 void Form1::OnResize() {
@@ -34,7 +30,10 @@ void Form1::OnResize() {
 
 void Form1::OnPointerMove(double xTwips, double twipsPerPixel) {
   const std::int32_t code = RoundHalfEven(twipsPerPixel > 0 ? xTwips / twipsPerPixel : xTwips);
-  if (code != kLeftButtonUp && code != kLeftButtonDoubleClick && code != kRightButtonUp) return;
+  if (code != platform::kTrayLeftButtonUp && code != platform::kTrayLeftButtonDoubleClick &&
+      code != platform::kTrayRightButtonUp) {
+    return;
+  }
   // The same x from the pointer crossing the window itself: a window on the
   // desktop already keeps the keyboard, its place and its stacking.
   if (s_.window.Visible() && s_.window.State() == platform::WindowState::Normal) return;

@@ -70,16 +70,17 @@ void Form1::ReadBothFiles(Reading reading) {
 
 void Form1::ReadFile(engine::WatchedFile file, const std::string& path, Reading reading) {
   state_.WatchPath = path;
+  // The first-check flags are raised and lowered here only. A choice raises
+  // the file's; only a reading lowers it: a file missing or unreadable keeps
+  // its baseline pending, or its first reading would be taken for a change
+  // of everything, measured against nothing.
+  bool& first =
+      file == engine::WatchedFile::Program ? state_.FirstProgramCheck : state_.FirstReferenceCheck;
   if (reading == Reading::Baseline) {
-    engine::TakeBaseline(file, state_, s_.files);
-    return;
-  }
-  // Only a reading is a baseline: a file missing or unreadable keeps its
-  // baseline pending, or its first reading would be taken for a change of
-  // everything, measured against nothing.
-  if (engine::CheckFile(file, state_, s_.files, *this) == engine::CheckOutcome::Compared) {
-    (file == engine::WatchedFile::Program ? state_.FirstProgramCheck
-                                          : state_.FirstReferenceCheck) = false;
+    first = true;
+    if (engine::TakeBaseline(file, state_, s_.files)) first = false;
+  } else if (engine::CheckFile(file, state_, s_.files, *this) == engine::CheckOutcome::Compared) {
+    first = false;
   }
 }
 

@@ -14,7 +14,4 @@ RECT FrameAround(int width, int height, DWORD style, DWORD exStyle, int dpi);
 // The dialog face at 8 points, for `dpi`.
 HFONT MakeFont(int dpi, bool underline);
 
-// Twips to pixels at `dpi`.
-inline int Px(int twips, int dpi) { return MulDiv(twips, dpi, 1440); }
-
 }  // namespace vardigo::win32

@@ -8,6 +8,14 @@
 
 namespace vardigo::win32 {
 
+static_assert(platform::attr::kReadOnly == FILE_ATTRIBUTE_READONLY);
+static_assert(platform::attr::kHidden == FILE_ATTRIBUTE_HIDDEN);
+static_assert(platform::attr::kSystem == FILE_ATTRIBUTE_SYSTEM);
+static_assert(platform::attr::kDirectory == FILE_ATTRIBUTE_DIRECTORY);
+static_assert(platform::attr::kArchive == FILE_ATTRIBUTE_ARCHIVE);
+static_assert(platform::attr::kTemporary == FILE_ATTRIBUTE_TEMPORARY);
+static_assert(platform::attr::kCompressed == FILE_ATTRIBUTE_COMPRESSED);
+
 namespace {
 
 bool NothingThere(DWORD error) {

@@ -74,7 +74,7 @@ class LayoutWindow {
   // A button or the link of this window: what Enter presses when it has the focus.
   bool Pressable(HWND control) const;
   int ItemWidth(const std::wstring& text) const { return TextWidth(text) + Px(90); }
-  int Px(int twips) const { return MulDiv(twips, dpi_, 1440); }
+  int Px(int twips) const { return MulDiv(twips, dpi_, platform::kTwipsPerInch); }
 
   HINSTANCE instance_;
   const platform::FormSpec& spec_;
