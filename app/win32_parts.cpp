@@ -1,11 +1,12 @@
 #include "app/win32_parts.h"
 
+#include "app/resources.h"
 #include "ui/layout.h"
 
 namespace vardigo::app {
 
 Win32Parts::Win32Parts(HINSTANCE instance)
-    : icons(win32::LoadAppIcons(instance, 1)),
+    : icons(win32::LoadAppIcons(instance, kIconId)),
       mainWindow(instance, ui::kForm1Spec, icons.largeIcon, icons.smallIcon),
       listWindow(instance, ui::kForm2Spec, ui::form2::List, icons.largeIcon, icons.smallIcon),
       boxes(mainWindow),
@@ -13,14 +14,14 @@ Win32Parts::Win32Parts(HINSTANCE instance)
       folderWatch(notifications),
       random(&win32::PerformanceTicks) {
   mainWindow.SetTimers(&timers);
-  mainWindow.SetIcons(instance, 1);
-  listWindow.SetIcons(instance, 1);
+  mainWindow.SetIcons(instance, kIconId);
+  listWindow.SetIcons(instance, kIconId);
 }
 
-ui::PlatformParts Win32Parts::Parts(platform::FileChooser* chooser) {
+ui::PlatformParts Win32Parts::Parts() {
   return {.files = files,
           .boxes = boxes,
-          .dialog = chooser ? *chooser : dialog,
+          .dialog = dialog,
           .timer = timers,
           .folderWatch = folderWatch,
           .tray = tray,

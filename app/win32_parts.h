@@ -24,9 +24,8 @@ struct Win32Parts {
   Win32Parts(const Win32Parts&) = delete;
   Win32Parts& operator=(const Win32Parts&) = delete;
 
-  // The record the program is wired from; `chooser` in place of Windows'
-  // own when given (the benchmark's answers at once).
-  ui::PlatformParts Parts(platform::FileChooser* chooser = nullptr);
+  // The record the program is wired from.
+  ui::PlatformParts Parts();
 
   win32::AppIcons icons;
   win32::Win32MainWindow mainWindow;

@@ -66,7 +66,16 @@ int wmain() {
 
   app::Win32Parts parts(GetModuleHandleW(nullptr));
   ChosenFile dialog(win32::Narrow(folder + L"Ad-aware.exe"));
-  ui::Program program(parts.Parts(&dialog));
+  ui::Program program({.files = parts.files,
+                       .boxes = parts.boxes,
+                       .dialog = dialog,
+                       .timer = parts.timers,
+                       .folderWatch = parts.folderWatch,
+                       .tray = parts.tray,
+                       .window = parts.mainWindow,
+                       .listWindow = parts.listWindow,
+                       .random = parts.random,
+                       .process = parts.process});
   program.Start();
   parts.mainWindow.SetText(ui::form1::scaninterval, "1");
   program.form1.OnClick(ui::form1::Command2);

@@ -38,9 +38,7 @@ constexpr AlertTexts kReferenceTexts{
 };
 
 struct FileFields {
-  WatchedPath& path;
   FileSnapshot& now;
-  std::optional<platform::FileProps>& nowEntry;
   FileSnapshot& base;
   bool& firstCheck;
   std::optional<std::string>& lookupError;
@@ -48,67 +46,41 @@ struct FileFields {
 
 FileFields FieldsFor(WatchedFile file, WatchState& s) {
   if (file == WatchedFile::Program) {
-    return {s.ProgramPath, s.ProgramNow,        s.ProgramNowEntry,
-            s.ProgramBase, s.FirstProgramCheck, s.ProgramLookupError};
+    return {s.ProgramNow, s.ProgramBase, s.FirstProgramCheck, s.ProgramLookupError};
   }
-  return {s.ReferencePath, s.ReferenceNow,        s.ReferenceNowEntry,
-          s.ReferenceBase, s.FirstReferenceCheck, s.ReferenceLookupError};
-}
-
-void Prepare(WatchedPath& path, platform::FileSystem& fs, std::string_view text) {
-  path.text = text;
-  path.lookup = fs.Prepare(text);
-  path.maker = &fs;
-}
-
-// The one way a check or a baseline reads a watched file's entry.
-platform::Entry ReadEntry(FileFields& f, WatchState& state, platform::FileSystem& fs) {
-  // Another path than the one chosen, or another file system: made ready in
-  // the chosen one's place.
-  if (f.path.maker != &fs || f.path.text != state.WatchPath) Prepare(f.path, fs, state.WatchPath);
-  return GetFileProps(fs, *f.path.lookup);
-}
-
-// Only this writes Now, so an entry equal to the one it was made from would
-// give the same keys: not formatted again, which would take from the heap.
-void TakeNow(FileFields& f, const platform::FileProps& data) {
-  if (f.nowEntry == data) return;
-  f.now = SnapshotOf(data);
-  f.nowEntry = data;
+  return {s.ReferenceNow, s.ReferenceBase, s.FirstReferenceCheck, s.ReferenceLookupError};
 }
 
 }  // namespace
 
-void ChoosePaths(WatchState& state, platform::FileSystem& fs, std::string_view program) {
-  Prepare(state.ProgramPath, fs, program);
-  const auto reference = ReferencePathFor(program);
-  Prepare(state.ReferencePath, fs, reference ? *reference : std::string());
+void ChoosePaths(WatchState& state, std::string_view program) {
+  state.ProgramPath = program;
+  state.ReferencePath = ReferencePathFor(program).value_or(std::string());
 }
 
 const AlertTexts& TextsFor(WatchedFile file) {
   return file == WatchedFile::Program ? kProgramTexts : kReferenceTexts;
 }
 
-void TakeBaseline(WatchedFile file, WatchState& state, platform::FileSystem& fs) {
+bool TakeBaseline(WatchedFile file, WatchState& state, platform::FileSystem& fs) {
   FileFields f = FieldsFor(file, state);
   // A new choice: nothing known of an earlier file says anything about this one.
   f.lookupError.reset();
   f.base = FileSnapshot{};
-  f.firstCheck = true;
-  const platform::Entry entry = ReadEntry(f, state, fs);
-  if (entry.status != platform::EntryStatus::Found) return;
-  TakeNow(f, entry.data);
+  const platform::Entry entry = GetFileProps(fs, state.WatchPath);
+  if (entry.status != platform::EntryStatus::Found) return false;
+  f.now = SnapshotOf(entry.data);
   f.base = f.now;
-  f.firstCheck = false;
+  return true;
 }
 
 CheckOutcome CheckFile(WatchedFile file, WatchState& state, platform::FileSystem& fs,
                        Reporter& reporter) {
   const AlertTexts& texts = TextsFor(file);
   FileFields f = FieldsFor(file, state);
-  auto& [path, now, nowEntry, base, firstCheck, lookupError] = f;
+  auto& [now, base, firstCheck, lookupError] = f;
 
-  const platform::Entry entry = ReadEntry(f, state, fs);
+  const platform::Entry entry = GetFileProps(fs, state.WatchPath);
   if (entry.status == platform::EntryStatus::Failed) {
     if (lookupError != entry.error) {
       state.AlertText = std::string(texts.cannotCheck) + entry.error;
@@ -126,7 +98,7 @@ CheckOutcome CheckFile(WatchedFile file, WatchState& state, platform::FileSystem
                                                     : CheckOutcome::Abandoned;
   }
 
-  TakeNow(f, entry.data);
+  now = SnapshotOf(entry.data);
   if (firstCheck) {
     base = now;
     return CheckOutcome::Compared;

@@ -40,9 +40,8 @@ enum class CheckOutcome {
 };
 
 // The watched paths from the chosen program file: the file itself and the
-// reference file beside it (none when the path has no folder), each made
-// ready for its lookups by `fs`.
-void ChoosePaths(WatchState& state, platform::FileSystem& fs, std::string_view program);
+// reference file beside it (none when the path has no folder).
+void ChoosePaths(WatchState& state, std::string_view program);
 
 // Checks state.WatchPath as `file`. Baseline fields already moved when an
 // alert fails stay moved; the unreported ones are found again next time.
@@ -50,18 +49,8 @@ CheckOutcome CheckFile(WatchedFile file, WatchState& state, platform::FileSystem
                        Reporter& reporter);
 
 // At the choice: reads state.WatchPath as `file` and, when the entry is
-// there, makes it the baseline without a word. A lookup that fails or finds
-// nothing leaves the baseline pending, for the first check to tell.
-void TakeBaseline(WatchedFile file, WatchState& state, platform::FileSystem& fs);
-
-inline CheckOutcome CheckProgramFile(WatchState& state, platform::FileSystem& fs,
-                                     Reporter& reporter) {
-  return CheckFile(WatchedFile::Program, state, fs, reporter);
-}
-
-inline CheckOutcome CheckReferenceFile(WatchState& state, platform::FileSystem& fs,
-                                       Reporter& reporter) {
-  return CheckFile(WatchedFile::Reference, state, fs, reporter);
-}
+// there, makes it the baseline without a word; false when the lookup failed
+// or found nothing, and the baseline waits for the first check to tell.
+bool TakeBaseline(WatchedFile file, WatchState& state, platform::FileSystem& fs);
 
 }  // namespace vardigo::engine

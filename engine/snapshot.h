@@ -16,9 +16,6 @@ inline constexpr std::uint32_t kPresenceMask =  // 55
 
 // One search tells both whether the file is there and what its entry holds,
 // so a file that goes in between cannot be read as an empty entry.
-inline platform::Entry GetFileProps(platform::FileSystem& fs, platform::LookupPath& path) {
-  return fs.Lookup(path, kPresenceMask);
-}
 inline platform::Entry GetFileProps(platform::FileSystem& fs, std::string_view path) {
   return fs.Lookup(path, kPresenceMask);
 }

@@ -2,11 +2,8 @@
 // The watch engine's records: what a check compares, and the process-wide
 // state it keeps between checks.
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
-
-#include "platform/file_system.h"
 
 namespace vardigo::engine {
 
@@ -23,26 +20,15 @@ struct FileSnapshot {
   bool operator==(const FileSnapshot&) const = default;
 };
 
-// A watched path, and the form the lookups take, made by `maker` when the
-// path is chosen.
-struct WatchedPath {
-  std::string text;
-  std::unique_ptr<platform::LookupPath> lookup;
-  const platform::FileSystem* maker = nullptr;
-};
-
 // One instance for the process, owned by the program and handed to the
 // code that uses it. Starts zeroed.
 struct WatchState {
   std::string WatchPath;
-  // The chosen program file and the reference file beside it, set at each
-  // choice; a check whose WatchPath is one of them converts no path.
-  WatchedPath ProgramPath, ReferencePath;
+  // The chosen program file and the reference file beside it (empty when
+  // the path has no folder), set at each choice.
+  std::string ProgramPath, ReferencePath;
   FileSnapshot ProgramNow, ProgramBase;
   FileSnapshot ReferenceNow, ReferenceBase;
-  // The entry each Now was made from: one read again unchanged is not
-  // formatted again.
-  std::optional<platform::FileProps> ProgramNowEntry, ReferenceNowEntry;
   bool FirstProgramCheck = false;
   bool FirstReferenceCheck = false;
   // The failure of the file's lookup last told, none while it answers: the

@@ -8,7 +8,8 @@
 
 namespace vardigo::platform {
 
-// Message box styles, by their Windows values.
+// Message box styles, by their Windows values (held to windows.h in
+// platform/win32/dialogs.cpp, as the flags below).
 enum class BoxStyle : int {
   Plain = 0,         // MB_OK
   Error = 16,        // MB_ICONERROR

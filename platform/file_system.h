@@ -3,7 +3,6 @@
 // watch engine reads are carried; the Win32 layer converts from Windows' types
 // in the same call, so a check goes down to the platform once.
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -32,6 +31,7 @@ struct FileProps {
   bool operator==(const FileProps&) const = default;
 };
 
+// Windows' attribute bits (held to windows.h in platform/win32/file_system.cpp).
 namespace attr {
 inline constexpr std::uint32_t kReadOnly = 0x1;
 inline constexpr std::uint32_t kHidden = 0x2;
@@ -61,34 +61,19 @@ struct Entry {
   std::string error;  // Windows' own message, without trailing blanks or line breaks
 };
 
-// A path in the form its FileSystem's lookups take, made once by Prepare and
-// kept as long as the path is watched, so a lookup makes nothing it made
-// before (Windows: the wide path, with the long-path prefix where one is
-// needed).
-class LookupPath {
- public:
-  virtual ~LookupPath() = default;
-};
-
 // Paths are UTF-8 throughout the core.
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
-  virtual std::unique_ptr<LookupPath> Prepare(std::string_view path) = 0;
-
-  // One directory search of `path`, made by this FileSystem's Prepare: the
-  // first entry that matches `mask`. A search that cannot run is Failed,
-  // never Missing, so a locked folder is not taken for a deleted file or for
-  // an unchanged one.
-  virtual Entry Lookup(LookupPath& path, std::uint32_t mask) = 0;
+  // One directory search of `path`: the first entry that matches `mask`. A
+  // search that cannot run is Failed, never Missing, so a locked folder is
+  // not taken for a deleted file or for an unchanged one.
+  virtual Entry Lookup(std::string_view path, std::uint32_t mask) = 0;
 
   // Whether two paths name the same entry as the file system sees names:
   // letter case aside on Windows.
   virtual bool SamePath(std::string_view a, std::string_view b) const = 0;
-
-  // A path looked up once.
-  Entry Lookup(std::string_view path, std::uint32_t mask) { return Lookup(*Prepare(path), mask); }
 };
 
 }  // namespace vardigo::platform

@@ -12,6 +12,10 @@ namespace vardigo::platform {
 
 using Handle = std::uintptr_t;  // an opaque window or icon handle
 
+// A twip is a twentieth of a point; the logical inch holds this many, and
+// the DPI counts its pixels.
+inline constexpr int kTwipsPerInch = 1440;
+
 enum class ControlKind { Label, TextBox, Button, ListBox };
 
 struct ControlSpec {

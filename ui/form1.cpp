@@ -9,46 +9,43 @@ namespace vardigo::ui {
 using platform::BoxStyle;
 
 void Form1::Load() {
-  s_.window.Show();
-  s_.window.Repaint();
-  FillTrayIcon(trayIcon_, s_.window);
-  BuildTrayTip(trayIcon_, s_.random);
+  platform_.window.Show();
+  platform_.window.Repaint();
+  FillTrayIcon(trayIcon_, platform_.window);
+  BuildTrayTip(trayIcon_, platform_.random);
 
   platform::ChooserResult result;
   {
     engine::Waiting choosing(Timer1_);
-    result = s_.dialog.Show();
+    result = platform_.dialog.Show();
   }
   if (result == platform::ChooserResult::Cancelled) {
     Box(text::kCancelled, BoxStyle::Warning);
-    s_.process.End();
+    platform_.process.End();
   }
   const std::string program =
-      result == platform::ChooserResult::Ok ? s_.dialog.FileName() : std::string();
+      result == platform::ChooserResult::Ok ? platform_.dialog.FileName() : std::string();
   const auto folder = engine::FolderOf(program);
   if (!folder) {
     Box(text::kChooserError, BoxStyle::Warning);
-    s_.process.End();
+    platform_.process.End();
   }
   // The file watched already, chosen again to go on watching: what is known
   // of it stays, and the folder's watch kept what changed while the chooser
   // was open, so that change is told now.
-  if (!state_.ProgramPath.text.empty() && s_.files.SamePath(program, state_.ProgramPath.text)) {
-    s_.window.SetText(form1::Location, *folder);
+  if (!state_.ProgramPath.empty() && platform_.files.SamePath(program, state_.ProgramPath)) {
+    platform_.window.SetText(form1::Location, *folder);
     return;
   }
-  state_.FirstProgramCheck = true;
-  state_.FirstReferenceCheck = true;
-  // The chooser's file name holds until the next choice: the ticks look up
-  // these, made ready once.
-  engine::ChoosePaths(state_, s_.files, program);
+  // The chooser's file name holds until the next choice: the ticks look up these.
+  engine::ChoosePaths(state_, program);
   // Both watched files live in this folder; its changes bring the tick forward.
   // Watched before the entries are read, so nothing after the reading is lost.
   Timer1_.WatchFolder(*folder);
   // The baselines belong to the choice: whatever changes after it is told,
   // before Start too.
   ReadBothFiles(Reading::Baseline);
-  s_.window.SetText(form1::Location, *folder);
+  platform_.window.SetText(form1::Location, *folder);
 }
 
 void Form1::OnClick(int control) {
@@ -63,7 +60,7 @@ void Form1::OnClick(int control) {
       Require(form2_.Show(), text::kListRefused);
       break;
     case form1::Command1:
-      s_.window.SetState(platform::WindowState::Minimized);
+      platform_.window.SetState(platform::WindowState::Minimized);
       break;
     case form1::Command2:
       StartStop();
@@ -79,7 +76,7 @@ void Form1::End() {
   Timer1_.SetEnabled(false);
   RemoveIcon();
   form2_.Unload();
-  s_.process.End();
+  platform_.process.End();
 }
 
 void Form1::Fail(std::string_view what, std::string_view message) {
@@ -96,7 +93,7 @@ void Form1::OnEndSession() { OnCloseBox(); }
 bool Form1::Box(std::string_view text, BoxStyle style, std::string_view title,
                 platform::Handle owner) {
   engine::Waiting waiting(Timer1_);
-  return s_.boxes.Show(text, style, title, owner);
+  return platform_.boxes.Show(text, style, title, owner);
 }
 
 bool Form1::Report(std::string_view text, std::string_view title) {

@@ -17,7 +17,7 @@ class Form1 : public platform::FormEvents, public engine::TickTarget, public eng
  public:
   Form1(const PlatformParts& platform, engine::Ticker& Timer1, Form2& form2,
         engine::WatchState& state, platform::NotifyIconData& trayIcon)
-      : s_(platform), Timer1_(Timer1), form2_(form2), state_(state), trayIcon_(trayIcon) {}
+      : platform_(platform), Timer1_(Timer1), form2_(form2), state_(state), trayIcon_(trayIcon) {}
 
   // Runs at start-up and on every "Change Location".
   void Load();
@@ -61,7 +61,7 @@ class Form1 : public platform::FormEvents, public engine::TickTarget, public eng
   bool Box(std::string_view text, platform::BoxStyle style, std::string_view title = {},
            platform::Handle owner = 0);
 
-  PlatformParts s_;
+  PlatformParts platform_;
   engine::Ticker& Timer1_;
   Form2& form2_;
   engine::WatchState& state_;

@@ -19,8 +19,8 @@ void FillTrayIcon(platform::NotifyIconData& icon, const platform::MainWindow& wi
   icon.cbSize = platform::kTrayRecordSize;
   icon.hWnd = window.WindowHandle();
   icon.uID = 1;
-  icon.uFlags = 7;  // NIF_MESSAGE | NIF_ICON | NIF_TIP
-  icon.uCallbackMessage = kTrayCallbackMessage;
+  icon.uFlags = platform::kTrayHasMessage | platform::kTrayHasIcon | platform::kTrayHasTip;
+  icon.uCallbackMessage = platform::kTrayCallbackMessage;
   icon.hIcon = window.IconHandle();
 }
 

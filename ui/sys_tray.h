@@ -1,14 +1,10 @@
 #pragma once
 // Filling the notification-area record and its randomised tooltip.
-#include <cstdint>
-
 #include "platform/random.h"
 #include "platform/tray.h"
 #include "platform/window.h"
 
 namespace vardigo::ui {
-
-inline constexpr std::uint32_t kTrayCallbackMessage = 512;  // WM_MOUSEMOVE
 
 void FillTrayIcon(platform::NotifyIconData& icon, const platform::MainWindow& window);
 

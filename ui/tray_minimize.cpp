@@ -18,33 +18,34 @@ std::int32_t RoundHalfEven(double x) {
   return static_cast<std::int32_t>(result);
 }
 
-constexpr std::int32_t kLeftButtonUp = 514;
-constexpr std::int32_t kLeftButtonDoubleClick = 515;
-constexpr std::int32_t kRightButtonUp = 517;
-
 }  // namespace
 
 void Form1::OnResize() {
-  BuildTrayTip(trayIcon_, s_.random);
-  if (s_.window.State() == platform::WindowState::Minimized) {
-    s_.window.Hide();
+  BuildTrayTip(trayIcon_, platform_.random);
+  if (platform_.window.State() == platform::WindowState::Minimized) {
+    platform_.window.Hide();
     AddIcon();
   }
 }
 
 void Form1::OnPointerMove(double xTwips, double twipsPerPixel) {
   const std::int32_t code = RoundHalfEven(twipsPerPixel > 0 ? xTwips / twipsPerPixel : xTwips);
-  if (code != kLeftButtonUp && code != kLeftButtonDoubleClick && code != kRightButtonUp) return;
+  if (code != platform::kTrayLeftButtonUp && code != platform::kTrayLeftButtonDoubleClick &&
+      code != platform::kTrayRightButtonUp) {
+    return;
+  }
   // The same x from the pointer crossing the window itself: a window on the
   // desktop already keeps the keyboard, its place and its stacking.
-  if (s_.window.Visible() && s_.window.State() == platform::WindowState::Normal) return;
+  if (platform_.window.Visible() && platform_.window.State() == platform::WindowState::Normal) {
+    return;
+  }
   RestoreFromTray();
 }
 
 void Form1::RestoreFromTray() {
-  s_.window.SetState(platform::WindowState::Normal);
-  s_.window.BringToFront();
-  s_.window.Show();
+  platform_.window.SetState(platform::WindowState::Normal);
+  platform_.window.BringToFront();
+  platform_.window.Show();
   RemoveIcon();
 }
 
@@ -55,13 +56,13 @@ void Form1::OnShellRestart() {
 
 void Form1::AddIcon() {
   // The window's icon as it is now: drawn for the DPI the window moved to.
-  trayIcon_.hIcon = s_.window.IconHandle();
-  s_.tray.Notify(platform::TrayMessage::Add, trayIcon_);
+  trayIcon_.hIcon = platform_.window.IconHandle();
+  platform_.tray.Notify(platform::TrayMessage::Add, trayIcon_);
   iconShown_ = true;
 }
 
 void Form1::RemoveIcon() {
-  s_.tray.Notify(platform::TrayMessage::Delete, trayIcon_);
+  platform_.tray.Notify(platform::TrayMessage::Delete, trayIcon_);
   iconShown_ = false;
 }
 

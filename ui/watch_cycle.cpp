@@ -11,7 +11,7 @@ namespace vardigo::ui {
 using platform::BoxStyle;
 
 bool Form1::ParseInterval() {
-  const auto seconds = engine::ParseInt16(s_.window.Text(form1::scaninterval));
+  const auto seconds = engine::ParseInt16(platform_.window.Text(form1::scaninterval));
   if (!seconds) {
     Box(text::kNotANumber, BoxStyle::Warning);
     return false;
@@ -31,7 +31,7 @@ void Form1::ApplyPeriod() {
 }
 
 void Form1::StartStop() {
-  const std::string caption = s_.window.Text(form1::Command2);
+  const std::string caption = platform_.window.Text(form1::Command2);
   if (caption == text::kStart) {
     if (!ParseInterval()) return;
     // An old deletion must not end every later run; a file still missing is
@@ -39,10 +39,10 @@ void Form1::StartStop() {
     state_.FilesDeleted = false;
     ApplyPeriod();
     Timer1_.SetEnabled(true);
-    s_.window.SetText(form1::Command2, text::kStop);
+    platform_.window.SetText(form1::Command2, text::kStop);
   } else if (caption == text::kStop) {
     Timer1_.SetEnabled(false);
-    s_.window.SetText(form1::Command2, text::kStart);
+    platform_.window.SetText(form1::Command2, text::kStart);
     Require(form2_.Show(), text::kListRefused);
   }
 }
@@ -62,31 +62,33 @@ void Form1::OnTick() {
 }
 
 void Form1::ReadBothFiles(Reading reading) {
-  ReadFile(engine::WatchedFile::Program, state_.ProgramPath.text, reading);
-  if (!state_.ReferencePath.text.empty()) {
-    ReadFile(engine::WatchedFile::Reference, state_.ReferencePath.text, reading);
+  ReadFile(engine::WatchedFile::Program, state_.ProgramPath, reading);
+  if (!state_.ReferencePath.empty()) {
+    ReadFile(engine::WatchedFile::Reference, state_.ReferencePath, reading);
   }
 }
 
 void Form1::ReadFile(engine::WatchedFile file, const std::string& path, Reading reading) {
   state_.WatchPath = path;
+  // The first-check flags are raised and lowered here only. A choice raises
+  // the file's; only a reading lowers it: a file missing or unreadable keeps
+  // its baseline pending, or its first reading would be taken for a change
+  // of everything, measured against nothing.
+  bool& first =
+      file == engine::WatchedFile::Program ? state_.FirstProgramCheck : state_.FirstReferenceCheck;
   if (reading == Reading::Baseline) {
-    engine::TakeBaseline(file, state_, s_.files);
-    return;
-  }
-  // Only a reading is a baseline: a file missing or unreadable keeps its
-  // baseline pending, or its first reading would be taken for a change of
-  // everything, measured against nothing.
-  if (engine::CheckFile(file, state_, s_.files, *this) == engine::CheckOutcome::Compared) {
-    (file == engine::WatchedFile::Program ? state_.FirstProgramCheck
-                                          : state_.FirstReferenceCheck) = false;
+    first = true;
+    if (engine::TakeBaseline(file, state_, platform_.files)) first = false;
+  } else if (engine::CheckFile(file, state_, platform_.files, *this) ==
+             engine::CheckOutcome::Compared) {
+    first = false;
   }
 }
 
 void Form1::StopSequence() {
   Timer1_.SetEnabled(false);
   RestoreFromTray();
-  s_.window.SetText(form1::Command2, text::kStart);
+  platform_.window.SetText(form1::Command2, text::kStart);
   Require(form2_.Show(), text::kListRefused);
   // The event list's own box: when it is answered Windows gives the list the
   // front, whatever the desktop would raise.

@@ -23,20 +23,9 @@ const char* StyleName(platform::BoxStyle style) {
   return "?";
 }
 
-struct FakeLookupPath final : platform::LookupPath {
-  explicit FakeLookupPath(std::string_view p) : path(p) {}
-  const std::string path;
-};
-
 }  // namespace
 
-std::unique_ptr<platform::LookupPath> FakeFileSystem::Prepare(std::string_view path) {
-  prepared.emplace_back(path);
-  return std::make_unique<FakeLookupPath>(path);
-}
-
-platform::Entry FakeFileSystem::Lookup(platform::LookupPath& prepared, std::uint32_t mask) {
-  const std::string& path = static_cast<FakeLookupPath&>(prepared).path;
+platform::Entry FakeFileSystem::Lookup(std::string_view path, std::uint32_t mask) {
   ++lookups;
   if (onLookup) onLookup(path);
   platform::Entry entry;

@@ -38,14 +38,11 @@ class FakeFileSystem : public platform::FileSystem {
   // a check in progress.
   std::function<void(std::string_view path)> onLookup;
 
-  using platform::FileSystem::Lookup;
-  std::unique_ptr<platform::LookupPath> Prepare(std::string_view path) override;
-  platform::Entry Lookup(platform::LookupPath& path, std::uint32_t mask) override;
+  platform::Entry Lookup(std::string_view path, std::uint32_t mask) override;
   // As Windows compares names: letter case aside (ASCII is all the tests use).
   bool SamePath(std::string_view a, std::string_view b) const override;
 
   int lookups = 0;
-  std::vector<std::string> prepared;  // every path Prepare was given, in order
 
  private:
   std::map<std::string, platform::FileProps, std::less<>> entries_;

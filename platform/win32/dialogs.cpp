@@ -10,6 +10,14 @@
 
 namespace vardigo::win32 {
 
+static_assert(static_cast<UINT>(platform::BoxStyle::Plain) == MB_OK);
+static_assert(static_cast<UINT>(platform::BoxStyle::Error) == MB_ICONERROR);
+static_assert(static_cast<UINT>(platform::BoxStyle::Warning) == MB_ICONWARNING);
+static_assert(static_cast<UINT>(platform::BoxStyle::Information) == MB_ICONINFORMATION);
+static_assert(platform::kBoxTaskModal == MB_TASKMODAL);
+static_assert(platform::kBoxSetForeground == MB_SETFOREGROUND);
+static_assert(platform::kBoxTopmost == MB_TOPMOST);
+
 bool Win32MessageBoxes::Show(std::string_view text, platform::BoxStyle style,
                              std::string_view title, platform::Handle owner) {
   const std::wstring caption = Widen(platform::BoxTitle(title));

@@ -2,6 +2,8 @@
 // A window's DPI, and what it sizes: its frame and its fonts.
 #include <windows.h>
 
+#include "platform/window.h"
+
 namespace vardigo::win32 {
 
 // Without the per-window DPI calls (before Windows 10 1607) every window has
@@ -19,6 +21,6 @@ HFONT MakeFont(int dpi, bool underline);
 int TextWidth(HWND window, HFONT font, const wchar_t* text, int length);
 
 // Twips to pixels at `dpi`.
-inline int Px(int twips, int dpi) { return MulDiv(twips, dpi, 1440); }
+inline int Px(int twips, int dpi) { return MulDiv(twips, dpi, platform::kTwipsPerInch); }
 
 }  // namespace vardigo::win32

@@ -8,6 +8,14 @@
 
 namespace vardigo::win32 {
 
+static_assert(platform::attr::kReadOnly == FILE_ATTRIBUTE_READONLY);
+static_assert(platform::attr::kHidden == FILE_ATTRIBUTE_HIDDEN);
+static_assert(platform::attr::kSystem == FILE_ATTRIBUTE_SYSTEM);
+static_assert(platform::attr::kDirectory == FILE_ATTRIBUTE_DIRECTORY);
+static_assert(platform::attr::kArchive == FILE_ATTRIBUTE_ARCHIVE);
+static_assert(platform::attr::kTemporary == FILE_ATTRIBUTE_TEMPORARY);
+static_assert(platform::attr::kCompressed == FILE_ATTRIBUTE_COMPRESSED);
+
 namespace {
 
 bool NothingThere(DWORD error) {
@@ -21,12 +29,6 @@ platform::UtcTime UtcOf(const FILETIME& time) {
   FileTimeToSystemTime(&time, &st);
   return {st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond};
 }
-
-class Win32LookupPath final : public platform::LookupPath {
- public:
-  explicit Win32LookupPath(std::string_view path) : wide(SystemPath(path)) {}
-  const std::wstring wide;  // empty: no path, which no search can take
-};
 
 platform::Entry Failed(DWORD error) {
   platform::Entry entry;
@@ -44,15 +46,11 @@ bool Win32FileSystem::SamePath(std::string_view a, std::string_view b) const {
                               static_cast<int>(wideB.size()), TRUE) == CSTR_EQUAL;
 }
 
-std::unique_ptr<platform::LookupPath> Win32FileSystem::Prepare(std::string_view path) {
-  return std::make_unique<Win32LookupPath>(path);
-}
-
-platform::Entry Win32FileSystem::Lookup(platform::LookupPath& prepared, std::uint32_t mask) {
-  auto& path = static_cast<Win32LookupPath&>(prepared);
-  if (path.wide.empty()) return Failed(ERROR_INVALID_NAME);
+platform::Entry Win32FileSystem::Lookup(std::string_view path, std::uint32_t mask) {
+  const std::wstring wide = SystemPath(path);
+  if (wide.empty()) return Failed(ERROR_INVALID_NAME);  // no search takes an empty path
   WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW(path.wide.c_str(), &found);
+  HANDLE search = FindFirstFileW(wide.c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     return NothingThere(error) ? platform::Entry{} : Failed(error);

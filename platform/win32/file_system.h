@@ -8,9 +8,7 @@ namespace vardigo::win32 {
 // already as UTC calendar fields.
 class Win32FileSystem final : public platform::FileSystem {
  public:
-  using platform::FileSystem::Lookup;
-  std::unique_ptr<platform::LookupPath> Prepare(std::string_view path) override;
-  platform::Entry Lookup(platform::LookupPath& path, std::uint32_t mask) override;
+  platform::Entry Lookup(std::string_view path, std::uint32_t mask) override;
   // As NTFS compares names: letter case aside, by Windows' own case table.
   bool SamePath(std::string_view a, std::string_view b) const override;
 };

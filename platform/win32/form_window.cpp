@@ -297,7 +297,7 @@ LRESULT LayoutWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       events_->OnResize();
       return 0;
     case WM_MOUSEMOVE: {
-      const double twipsPerPixel = 1440.0 / dpi_;
+      const double twipsPerPixel = static_cast<double>(platform::kTwipsPerInch) / dpi_;
       events_->OnPointerMove(GET_X_LPARAM(lp) * twipsPerPixel, twipsPerPixel);
       return 0;
     }

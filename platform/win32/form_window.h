@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win32/dpi.h"
 #include "platform/win32/event_lines.h"
 #include "platform/win32/front.h"
 #include "platform/win32/icons.h"
@@ -68,7 +69,7 @@ class LayoutWindow {
   void FitIcons();
   // A button or the link of this window: what Enter presses when it has the focus.
   bool Pressable(HWND control) const;
-  int Px(int twips) const { return MulDiv(twips, dpi_, 1440); }
+  int Px(int twips) const { return win32::Px(twips, dpi_); }
 
   HINSTANCE instance_;
   const platform::FormSpec& spec_;

@@ -22,6 +22,15 @@ struct TrayRecord {
 static_assert(sizeof(TrayRecord) == NOTIFYICONDATAA_V1_SIZE);
 static_assert(sizeof(TrayRecord) == platform::kTrayRecordSize,
               "the tray record is the 32-bit, 88-byte form");
+static_assert(platform::kTrayHasMessage == NIF_MESSAGE);
+static_assert(platform::kTrayHasIcon == NIF_ICON);
+static_assert(platform::kTrayHasTip == NIF_TIP);
+static_assert(platform::kTrayCallbackMessage == WM_MOUSEMOVE);
+static_assert(platform::kTrayLeftButtonUp == WM_LBUTTONUP);
+static_assert(platform::kTrayLeftButtonDoubleClick == WM_LBUTTONDBLCLK);
+static_assert(platform::kTrayRightButtonUp == WM_RBUTTONUP);
+static_assert(static_cast<DWORD>(platform::TrayMessage::Add) == NIM_ADD);
+static_assert(static_cast<DWORD>(platform::TrayMessage::Delete) == NIM_DELETE);
 
 }  // namespace
 

@@ -160,6 +160,59 @@ TEST_F(FolderChange, AChangeWhileTheDisclaimerWaitsIsCheckedOnceItIsAnswered) {
   EXPECT_TRUE(rig.timer.armed);
 }
 
+// What may open while a change settles: each a wait but the event list, which
+// opens modeless. The change is told as soon as it is over, not by the timer,
+// which at 30 s is far off.
+struct OpenedWhileSettling {
+  const char* name;
+  void (*open)(Rig&);
+  int waits;  // the modal waits it holds
+  friend void PrintTo(const OpenedWhileSettling& c, std::ostream* os) { *os << c.name; }
+};
+
+class SettleCutShort : public FolderChange,
+                       public testing::WithParamInterface<OpenedWhileSettling> {};
+
+TEST_P(SettleCutShort, TheChangeIsToldAsSoonAsItCloses) {
+  rig.files.At(kReference).size = 2000;
+  rig.folderWatch.Change(kFolder);
+  rig.folderWatch.Deliver(rig.Timer1);
+  ASSERT_TRUE(rig.timer.settleArmed) << "the change settles";
+  int waits = 0;
+  const auto underTheWait = [&] {
+    ++waits;
+    EXPECT_EQ(rig.files.lookups, 0) << "no tick under a wait";
+    EXPECT_FALSE(rig.timer.settleArmed) << "nothing wakes the program while it waits";
+  };
+  rig.boxes.whileOpen = [&](const fake::Box&) { underTheWait(); };
+  rig.dialog.whileOpen = underTheWait;
+  GetParam().open(rig);
+  rig.boxes.whileOpen = nullptr;
+  rig.dialog.whileOpen = nullptr;
+  rig.journal.lines.clear();
+  Lines told = rig.BoxTexts();  // the Disclaimer's, if any
+  told.emplace_back(kReferenceTexts.size);
+  rig.RunLoop();  // the message loop once the wait is over; no timer tick
+  EXPECT_EQ(rig.files.lookups, 2);
+  EXPECT_EQ(rig.BoxTexts(), told);
+  EXPECT_EQ(rig.journal.lines.back(), "timer.arm 30000") << "the period counts from the tick";
+  EXPECT_EQ(waits, GetParam().waits);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Waits, SettleCutShort,
+    testing::Values(
+        OpenedWhileSettling{"TheDisclaimerBox", [](Rig& r) { r.Click(ui::form1::Label2); }, 1},
+        OpenedWhileSettling{"TheChooserAtChangeLocation",
+                            [](Rig& r) {
+                              // The same file again: what the watch knows still counts.
+                              r.dialog.Answer(ChooserResult::Ok, kProgram);
+                              r.Click(ui::form1::Command4);
+                            },
+                            1},
+        OpenedWhileSettling{"TheEventList", [](Rig& r) { r.Click(ui::form1::Command3); }, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(FolderChange, NothingWhileStoppedAndTheWatchIsReleased) {
   rig.Click(ui::form1::Command2);
   EXPECT_TRUE(rig.folderWatch.folder.empty());
@@ -191,6 +244,29 @@ TEST_F(FolderChange, ChangeLocationWatchesTheNewFolderOnly) {
 
   rig.files.At(newProgram).size = 9;
   rig.Change("D:\\New\\");
+  EXPECT_EQ(rig.BoxTexts(), Lines{std::string(kProgramTexts.size)});
+}
+
+// At the choice of another file its folder is watched first and read second:
+// a change that lands once a file has been read, before the choice is done,
+// is told at once by the watch, not at the next timer tick.
+TEST_F(FolderChange, AChangeWhileTheNewChoiceIsReadIsToldAtOnce) {
+  const std::string newProgram = "D:\\New\\Ad-aware.exe";
+  const std::string newReference = "D:\\New\\reflist.sig";
+  rig.files.Put(newProgram, test::PlainFile());
+  rig.files.Put(newReference, test::PlainFile());
+  // The program file is read; then, as the reference file is looked up, the
+  // program file changes.
+  rig.files.onLookup = [&](std::string_view path) {
+    if (path != newReference || rig.files.At(newProgram).size == 9) return;
+    rig.files.At(newProgram).size = 9;
+    rig.folderWatch.Change("D:\\New\\");
+  };
+  rig.dialog.Answer(ChooserResult::Ok, newProgram);
+  rig.Click(ui::form1::Command4);
+  ASSERT_EQ(rig.files.lookups, 2) << "the baselines, at the choice";
+  EXPECT_EQ(rig.state.ProgramBase.SizeKey, "1000 Bytes") << "read before the change";
+  rig.RunLoop();
   EXPECT_EQ(rig.BoxTexts(), Lines{std::string(kProgramTexts.size)});
 }
 

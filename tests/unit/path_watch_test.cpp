@@ -19,8 +19,10 @@ using Scope = platform::Notifications::Scope;
 using Strings = std::vector<std::string>;
 
 struct AncestorCase {
+  const char* name;
   const char* folder;
   Strings ancestors;
+  friend void PrintTo(const AncestorCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Ancestors : public testing::TestWithParam<AncestorCase> {};
@@ -32,15 +34,18 @@ TEST_P(Ancestors, RunUpToTheRootOfTheDriveOrShare) {
 INSTANTIATE_TEST_SUITE_P(
     Table, Ancestors,
     testing::Values(
-        AncestorCase{"C:\\Program Files\\Security Tools\\Ad-Aware\\",
+        AncestorCase{"ThreeFoldersDeepOnADrive",
+                     "C:\\Program Files\\Security Tools\\Ad-Aware\\",
                      {"C:\\Program Files\\Security Tools\\", "C:\\Program Files\\", "C:\\"}},
-        AncestorCase{"C:\\AW\\", {"C:\\"}}, AncestorCase{"C:\\", {}},
-        AncestorCase{"D:\\X\\Y", {"D:\\X\\", "D:\\"}},
-        AncestorCase{"\\\\server\\share\\AW\\", {"\\\\server\\share\\"}},
-        AncestorCase{"\\\\server\\share\\", {}},
-        AncestorCase{"\\\\?\\C:\\A\\B\\", {"\\\\?\\C:\\A\\", "\\\\?\\C:\\"}},
-        AncestorCase{"\\\\?\\UNC\\server\\share\\A\\", {"\\\\?\\UNC\\server\\share\\"}}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+        AncestorCase{"OneFolderOnADrive", "C:\\AW\\", {"C:\\"}},
+        AncestorCase{"TheDriveItself", "C:\\", {}},
+        AncestorCase{"NoTrailingBackslash", "D:\\X\\Y", {"D:\\X\\", "D:\\"}},
+        AncestorCase{"OneFolderOnAShare", "\\\\server\\share\\AW\\", {"\\\\server\\share\\"}},
+        AncestorCase{"TheShareItself", "\\\\server\\share\\", {}},
+        AncestorCase{"LongFormOnADrive", "\\\\?\\C:\\A\\B\\", {"\\\\?\\C:\\A\\", "\\\\?\\C:\\"}},
+        AncestorCase{
+            "LongFormOnAShare", "\\\\?\\UNC\\server\\share\\A\\", {"\\\\?\\UNC\\server\\share\\"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 std::string Deep(int levels) {
   std::string path = "C:\\";

@@ -3,15 +3,17 @@
 // last-write and status-change times.
 #include <windows.h>
 #include <winioctl.h>
+#include <winternl.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/snapshot.h"
-#include "heap/heap_count.h"
 #include "platform/long_path.h"
 #include "platform/win32/file_system.h"
 #include "platform/win32/text.h"
@@ -220,30 +222,134 @@ TEST_F(RealFiles, TheWin32LayerHandsWindowsTheLongFormPastMaxPath) {
   }
 }
 
-// A watched path is made ready once: a lookup of it takes nothing from the
-// heap, short or past MAX_PATH, and still sees each new time.
-TEST_F(RealFiles, APreparedPathIsLookedUpWithoutTheHeap) {
-  const std::wstring longFile = MakeDeepFile(300, L"reflist.sig", "");
-  for (const std::string& path : {MakeFile(L"Ad-aware.exe", 10), win32::Narrow(longFile)}) {
-    SCOPED_TRACE(path);
-    const auto prepared = fs_.Prepare(path);
-    HANDLE h = CreateFileW(win32::SystemPath(path).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
-                           OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(h, INVALID_HANDLE_VALUE) << GetLastError();
-    for (WORD second : {30, 30, 31, 30}) {
-      SYSTEMTIME st{2004, 6, 0, 15, 10, 20, second, 0};
-      FILETIME time;
-      SystemTimeToFileTime(&st, &time);
-      ASSERT_TRUE(SetFileTime(h, &time, nullptr, &time));
-      platform::Entry entry;
-      EXPECT_EQ(test::AllocationsOf([&] { entry = engine::GetFileProps(fs_, *prepared); }), 0)
-          << "at :" << second;
-      ASSERT_EQ(entry.status, platform::EntryStatus::Found) << entry.error;
-      EXPECT_EQ(entry.data.lastWritten, (platform::UtcTime{2004, 6, 15, 10, 20, second}));
-      EXPECT_EQ(entry.data.created, entry.data.lastWritten);
-    }
-    CloseHandle(h);
+// The handles this process holds, as Windows lists every process's handles;
+// GetProcessHandleCount would say the same, but under Wine it answers 0.
+std::size_t HandlesOfThisProcess() {
+  using Query = LONG(WINAPI*)(int, void*, ULONG, ULONG*);
+  const auto query = reinterpret_cast<Query>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
+  if (!query) return 0;
+  constexpr LONG kTooSmall = static_cast<LONG>(0xC0000004);  // STATUS_INFO_LENGTH_MISMATCH
+  std::vector<unsigned char> buffer(1 << 16);
+  LONG status;
+  ULONG needed = 0;
+  while ((status = query(SystemHandleInformation, buffer.data(), static_cast<ULONG>(buffer.size()),
+                         &needed)) == kTooSmall) {
+    buffer.resize(std::max<std::size_t>(buffer.size() * 2, needed));
   }
+  if (status < 0) return 0;
+  const auto* list = reinterpret_cast<const SYSTEM_HANDLE_INFORMATION*>(buffer.data());
+  std::size_t count = 0;
+  for (ULONG i = 0; i < list->Count; ++i) {
+    if (list->Handle[i].OwnerPid == GetCurrentProcessId()) ++count;
+  }
+  return count;
+}
+
+// Points this program's import of kernel32!`name` at `hook` while it lives.
+class KernelImportHook {
+  using Slot = decltype(IMAGE_THUNK_DATA{}.u1.Function);
+
+ public:
+  KernelImportHook(const char* name, void* hook) {
+    auto* base = reinterpret_cast<BYTE*>(GetModuleHandleW(nullptr));
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(
+        base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    const auto& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    for (auto* dll = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
+         dll->Name && !slot_; ++dll) {
+      if (lstrcmpiA(reinterpret_cast<const char*>(base + dll->Name), "kernel32.dll") != 0) continue;
+      auto* byName = reinterpret_cast<IMAGE_THUNK_DATA*>(base + dll->OriginalFirstThunk);
+      auto* slot = reinterpret_cast<IMAGE_THUNK_DATA*>(base + dll->FirstThunk);
+      for (; byName->u1.AddressOfData && !slot_; ++byName, ++slot) {
+        if (IMAGE_SNAP_BY_ORDINAL(byName->u1.Ordinal)) continue;
+        const auto* import =
+            reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + byName->u1.AddressOfData);
+        if (lstrcmpA(reinterpret_cast<const char*>(import->Name), name) == 0) {
+          slot_ = &slot->u1.Function;
+        }
+      }
+    }
+    if (!slot_) return;
+    real_ = *slot_;
+    Store(reinterpret_cast<Slot>(hook));
+  }
+  ~KernelImportHook() {
+    if (slot_) Store(real_);
+  }
+  KernelImportHook(const KernelImportHook&) = delete;
+  KernelImportHook& operator=(const KernelImportHook&) = delete;
+  bool Hooked() const { return slot_ != nullptr; }
+  template <typename Function>
+  Function Real() const {
+    return reinterpret_cast<Function>(real_);
+  }
+
+ private:
+  void Store(Slot value) {
+    DWORD old = 0;
+    VirtualProtect(slot_, sizeof *slot_, PAGE_READWRITE, &old);
+    *slot_ = value;
+    VirtualProtect(slot_, sizeof *slot_, old, &old);
+  }
+  Slot* slot_ = nullptr;
+  Slot real_ = 0;
+};
+
+// Windows keeps a search's directory open until FindClose; Wine closes it as
+// soon as a search for one exact name has answered. So that the count sees a
+// search left open under Wine too, each open search holds a handle of its
+// own here until it is closed.
+using FindFirst = HANDLE(WINAPI*)(LPCWSTR, LPWIN32_FIND_DATAW);
+using FindEnd = BOOL(WINAPI*)(HANDLE);
+FindFirst realFindFirst = nullptr;
+FindEnd realFindClose = nullptr;
+std::map<HANDLE, HANDLE> heldBySearch;
+
+HANDLE WINAPI FindFirstHoldingAHandle(LPCWSTR path, LPWIN32_FIND_DATAW found) {
+  const HANDLE search = realFindFirst(path, found);
+  if (search != INVALID_HANDLE_VALUE) {
+    heldBySearch[search] = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  }
+  return search;
+}
+
+BOOL WINAPI FindCloseReleasingIt(HANDLE search) {
+  if (const auto held = heldBySearch.find(search); held != heldBySearch.end()) {
+    CloseHandle(held->second);
+    heldBySearch.erase(held);
+  }
+  return realFindClose(search);
+}
+
+// Each lookup closes the search it opened, whatever it found: a search left
+// open keeps the folder in use, so the product could not be updated or
+// removed. Thousands of lookups leave the process's handles as they were.
+TEST_F(RealFiles, ThousandsOfLookupsLeaveTheHandleCountAsItWas) {
+  const KernelImportHook first("FindFirstFileW", reinterpret_cast<void*>(&FindFirstHoldingAHandle));
+  const KernelImportHook close("FindClose", reinterpret_cast<void*>(&FindCloseReleasingIt));
+  // No import of FindClose: nothing here closes a search, and the count shows it.
+  ASSERT_TRUE(first.Hooked()) << "this program imports no FindFirstFileW";
+  realFindFirst = first.Real<FindFirst>();
+  realFindClose = close.Real<FindEnd>();
+
+  const std::string found = MakeFile(L"Ad-aware.exe", 10);
+  const std::string hidden = MakeFile(L"hidden.sig", 10);
+  ASSERT_TRUE(SetFileAttributesW(win32::Widen(hidden).c_str(), FILE_ATTRIBUTE_HIDDEN));
+  const std::string missing = Path(L"reflist.sig");
+  // Found, found past an entry the mask leaves out, and nothing there.
+  const auto lookUpEach = [&] {
+    EXPECT_EQ(Status(found), platform::EntryStatus::Found);
+    EXPECT_EQ(fs_.Lookup(hidden, 0).status, platform::EntryStatus::Missing);
+    EXPECT_EQ(Status(missing), platform::EntryStatus::Missing);
+  };
+  lookUpEach();  // whatever the first calls keep for good is kept by now
+  const std::size_t before = HandlesOfThisProcess();
+  ASSERT_GT(before, 0u) << "the handle list cannot be read";
+  constexpr int kRounds = 2000;
+  for (int i = 0; i < kRounds && !HasFailure(); ++i) lookUpEach();
+  EXPECT_EQ(HandlesOfThisProcess(), before) << "after " << 3 * kRounds << " lookups";
+  EXPECT_TRUE(heldBySearch.empty()) << heldBySearch.size() << " searches left open";
 }
 
 // While another thread deletes and recreates the file, every lookup sees the

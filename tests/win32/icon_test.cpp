@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/resources.h"
 #include "platform/win32/form_window.h"
 #include "platform/win32/icons.h"
 #include "ui/layout.h"
@@ -29,7 +30,7 @@ namespace {
 
 using namespace vardigo;
 
-constexpr int kIconId = 1;
+using app::kIconId;
 // SM_CXSMICON and SM_CXICON at 96, 120 and 144 DPI, and the small one at 192.
 const std::vector<int> kFittedSizes{16, 20, 24, 32, 40, 48};
 constexpr COLORREF kBlack = RGB(0, 0, 0);

@@ -97,7 +97,17 @@ TEST(ProgramTray, AfterEachDpiChangeTheShellIsHandedTheIconTheWindowWearsNow) {
   app::Win32Parts parts(GetModuleHandleW(nullptr));
   ASSERT_NE(parts.icons.smallIcon, nullptr) << "no icon 1 in this program";
   ChosenFile chooser(install.Program());
-  ui::Program program(parts.Parts(&chooser));
+  ui::PlatformParts wired = parts.Parts();
+  ui::Program program({.files = wired.files,
+                       .boxes = wired.boxes,
+                       .dialog = chooser,
+                       .timer = wired.timer,
+                       .folderWatch = wired.folderWatch,
+                       .tray = wired.tray,
+                       .window = wired.window,
+                       .listWindow = wired.listWindow,
+                       .random = wired.random,
+                       .process = wired.process});
   program.Start();
   const HWND main = parts.mainWindow.Hwnd();
   ASSERT_NE(main, nullptr);
