@@ -194,104 +194,52 @@ class Changes {
   unsigned next_ = 0;
 };
 
-// Appends a line to a file beside the watched ones a thousand times a second
-// (as a busy log would), on a thread of its own, until stopped.
-class BusyWriter {
+// Does `step` `perSecond` times a second beside the watched files (a busy
+// log's writes, another program's folders), on a thread of its own, until it
+// goes out of scope.
+class Load {
  public:
-  explicit BusyWriter(const std::wstring& path) {
-    file_ = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file_ == INVALID_HANDLE_VALUE) Fail(L"cannot create " + path);
-    thread_ = std::thread([this] { Write(); });
+  Load(double perSecond, std::function<void()> step)
+      : perSecond_(perSecond), step_(std::move(step)) {
+    thread_ = std::thread([this] { Run(); });
   }
-  ~BusyWriter() {
-    Stop();
-    CloseHandle(file_);
-  }
-  BusyWriter(const BusyWriter&) = delete;
-  BusyWriter& operator=(const BusyWriter&) = delete;
-
-  void Stop() {
+  ~Load() {
     stop_ = true;
     if (thread_.joinable()) thread_.join();
   }
-  // Writes made between the two calls, per second.
+  Load(const Load&) = delete;
+  Load& operator=(const Load&) = delete;
+
+  // Steps made between the two calls, per second.
   void Mark() {
-    markWrites_ = writes_;
+    markDone_ = done_;
     markMs_ = NowMs();
   }
   double RateSinceMark() const {
-    return static_cast<double>(writes_ - markWrites_) * 1000.0 / (NowMs() - markMs_);
+    return static_cast<double>(done_ - markDone_) * 1000.0 / (NowMs() - markMs_);
   }
 
  private:
-  // Sleep(1) wakes about every millisecond; a late wake writes what is due.
-  void Write() {
-    static const char line[] = "2026-12-18 12:00:00.000 busy log line\r\n";
+  // Sleep(1) wakes about every millisecond; a late wake does what is due.
+  void Run() {
     const double begun = NowMs();
     long long made = 0;
     while (!stop_) {
-      const auto due = static_cast<long long>(NowMs() - begun);
+      const auto due = static_cast<long long>((NowMs() - begun) * perSecond_ / 1000);
       for (; made < due && !stop_; ++made) {
-        DWORD written = 0;
-        WriteFile(file_, line, sizeof line - 1, &written, nullptr);
-        ++writes_;
+        step_();
+        ++done_;
       }
       Sleep(1);
     }
   }
 
-  HANDLE file_;
+  double perSecond_;
+  std::function<void()> step_;
   std::thread thread_;
   std::atomic<bool> stop_{false};
-  std::atomic<long long> writes_{0};
-  long long markWrites_ = 0;
-  double markMs_ = 0;
-};
-
-// Makes a folder beside the install folder and removes it again, 100 times
-// a second (another program installing beside it), on a thread of its own.
-class FolderChurn {
- public:
-  explicit FolderChurn(const std::wstring& beside) : name_(beside + L"-churn") {
-    thread_ = std::thread([this] { Churn(); });
-  }
-  ~FolderChurn() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
-    RemoveDirectoryW(name_.c_str());
-  }
-  FolderChurn(const FolderChurn&) = delete;
-  FolderChurn& operator=(const FolderChurn&) = delete;
-
-  void Mark() {
-    markMade_ = made_;
-    markMs_ = NowMs();
-  }
-  double RateSinceMark() const {
-    return static_cast<double>(made_ - markMade_) * 1000.0 / (NowMs() - markMs_);
-  }
-
- private:
-  void Churn() {
-    const double begun = NowMs();
-    long long done = 0;
-    while (!stop_) {
-      const auto due = static_cast<long long>((NowMs() - begun) * kChurnPerSecond / 1000);
-      for (; done < due && !stop_; ++done) {
-        CreateDirectoryW(name_.c_str(), nullptr);
-        RemoveDirectoryW(name_.c_str());
-        ++made_;
-      }
-      Sleep(1);
-    }
-  }
-
-  std::wstring name_;
-  std::thread thread_;
-  std::atomic<bool> stop_{false};
-  std::atomic<long long> made_{0};
-  long long markMade_ = 0;
+  std::atomic<long long> done_{0};
+  long long markDone_ = 0;
   double markMs_ = 0;
 };
 
@@ -333,16 +281,9 @@ class Run {
   }
 
   ~Run() {
-    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
-      for (HWND box : Boxes()) PostMessageW(box, WM_CLOSE, 0, 0);
-      if (IsWindow(main_)) PostMessageW(main_, WM_CLOSE, 0, 0);
-      if (WaitForSingleObject(process_.hProcess, 5000) == WAIT_TIMEOUT) {
-        TerminateProcess(process_.hProcess, 1);
-        WaitForSingleObject(process_.hProcess, 5000);
-      }
-    }
-    CloseHandle(process_.hThread);
-    CloseHandle(process_.hProcess);
+    std::vector<HWND> windows = Boxes();
+    windows.push_back(main_);
+    e2e::EndProcess(process_, windows, 5s);
   }
   Run(const Run&) = delete;
   Run& operator=(const Run&) = delete;
@@ -622,19 +563,59 @@ void Idle(Run& run, const Settings& s) {
   run.Stop();
 }
 
-void Busy(Run& run, const Settings& s) {
+// The same once a change has been told: whatever the change set going (the
+// settle after a notification, the watch armed again) must have gone quiet.
+// A program that only has its timer tells it at the tick; either way the
+// next tick is a whole period after the check that told it.
+void IdleAfterAChange(Run& run, const Settings& s) {
+  run.Start(kLongInterval);
+  Sleep(500);
+  run.Program().Toggle();
+  if (run.BoxBy(NowMs() + kLongInterval * 1000.0 + 5000) < 0) {
+    Fail(std::wstring(run.Who().exe) + L" told no change");
+  }
+  run.Drain();
+  Sleep(1500);
+  run.Probe("window", "idle_after", s.idleWindow);
+  run.Probe("strace", "idle_after", s.idleWindow);
+  // Put back, so the rows after it begin from the files as they were.
+  run.Program().Toggle();
+  run.BoxBy(NowMs() + kLongInterval * 1000.0 + 5000);
+  run.Drain();
+  run.Stop();
+}
+
+// At the long interval, with `load` running beside the install: what the
+// checks it brings cost. `rows` names the rows, `rate` the load's own.
+void UnderLoad(Run& run, const Settings& s, const char* rows, const char* rate, double perSecond,
+               std::function<void()> step) {
   run.Start(kLongInterval);
   {
-    BusyWriter writer(run.Files().Folder() + L"busy.log");
+    Load load(perSecond, std::move(step));
     Sleep(1000);
-    writer.Mark();
-    run.Probe("window", "busy", s.busyWindow);
-    run.Record("busy_writes_per_s", writer.RateSinceMark());
-    run.Probe("strace", "busy", s.busyTrace);
+    load.Mark();
+    run.Probe("window", rows, s.busyWindow);
+    run.Record(rate, load.RateSinceMark());
+    run.Probe("strace", rows, s.busyTrace);
   }
   Sleep(300);
   run.Drain();
   run.Stop();
+}
+
+// A line appended to a file beside the watched ones a thousand times a
+// second, as a busy log would.
+void Busy(Run& run, const Settings& s) {
+  const std::wstring path = run.Files().Folder() + L"busy.log";
+  HANDLE file = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) Fail(L"cannot create " + path);
+  UnderLoad(run, s, "busy", "busy_writes_per_s", 1000, [file] {
+    static const char line[] = "2026-12-18 12:00:00.000 busy log line\r\n";
+    DWORD written = 0;
+    WriteFile(file, line, sizeof line - 1, &written, nullptr);
+  });
+  CloseHandle(file);
 }
 
 // The install folder renamed away for 300 ms and back, at the long
@@ -689,21 +670,15 @@ void Swapped(Run& run, const Settings& s) {
   if (run.Checking()) run.Stop();
 }
 
-// Folders made and removed beside the install folder 100 times a second,
-// at the long interval: what the checks they bring cost.
+// A folder made beside the install folder and removed again, 100 times a
+// second, as another program installing beside it.
 void BusyParent(Run& run, const Settings& s) {
-  run.Start(kLongInterval);
-  {
-    FolderChurn churn(Bare(run.Files().Folder()));
-    Sleep(1000);
-    churn.Mark();
-    run.Probe("window", "parent", s.busyWindow);
-    run.Record("parent_folders_per_s", churn.RateSinceMark());
-    run.Probe("strace", "parent", s.busyTrace);
-  }
-  Sleep(300);
-  run.Drain();
-  run.Stop();
+  const std::wstring name = Bare(run.Files().Folder()) + L"-churn";
+  UnderLoad(run, s, "parent", "parent_folders_per_s", kChurnPerSecond, [&name] {
+    CreateDirectoryW(name.c_str(), nullptr);
+    RemoveDirectoryW(name.c_str());
+  });
+  RemoveDirectoryW(name.c_str());
 }
 
 // An alert box left waiting while checking every second.
@@ -751,10 +726,7 @@ void Floor(const Settings& s, int pair) {
     }
     Sleep(200);  // the rest of the change's events
   }
-  TerminateProcess(process.hProcess, 0);
-  WaitForSingleObject(process.hProcess, 5000);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  e2e::EndProcess(process, {}, 0ms);
   CloseHandle(woke);
 }
 
@@ -803,6 +775,7 @@ void Pair(const Subject& a, const Subject& b, Rows rows, const Settings& s, int 
   }
   both("changes undone", [&](Run& r) { Transients(r, s); });
   both("nothing changes", [&](Run& r) { Idle(r, s); });
+  both("nothing changes after one change", [&](Run& r) { IdleAfterAChange(r, s); });
   both("a busy folder", [&](Run& r) { Busy(r, s); });
   both("a box waits", [&](Run& r) { BoxWaits(r, s); });
   both("the folder renamed away and back", [&](Run& r) { RenamedAway(r, s); });

@@ -30,8 +30,17 @@ scripts/setup.sh --run
 tests=()
 [ -f build/windows/CMakeCache.txt ] || [ -f /usr/src/googletest/CMakeLists.txt ] ||
   tests=(-DVARDIGO_TESTS=OFF)
-cmake --preset windows "${tests[@]}" >/dev/null
-cmake --build --preset windows --target Vardigo -j "$(nproc)"
+# Quiet when it works; when it fails, the build's own words, then where they
+# are kept.
+mkdir -p build
+build_log=build/run-build.log
+echo "Building Vardigo.exe (its output goes to $build_log)"
+if ! { cmake --preset windows "${tests[@]}" &&
+  cmake --build --preset windows --target Vardigo -j "$(nproc)"; } >"$build_log" 2>&1; then
+  cat "$build_log" >&2
+  echo "The build of Vardigo.exe failed: its output is above and in $build_log." >&2
+  exit 1
+fi
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml="
 if [ -z "${VARDIGO_WINEPREFIX:-}" ]; then
@@ -64,7 +73,12 @@ if [ -z "${VARDIGO_WINEPREFIX:-}" ]; then
       "touch, change or delete this file: Vardigo tells you at once." \
       >"$install_dir/$name"
   done
+  # The last lines before Vardigo starts: what there is to watch, and how
+  # to make it tell something.
+  echo "A stand-in install to watch (not the product): $install_dir"
   echo "To see an alert: choose C:\\Program Files\\Ad-Aware\\Ad-aware.exe, press \"Start Checking!\", then"
   echo "  touch \"$install_dir/reflist.sig\""
+else
+  echo "Starting Vardigo in $WINEPREFIX, which is only looked at"
 fi
 exec wine build/windows/bin/Vardigo.exe

@@ -351,17 +351,22 @@ Vardigo::Vardigo(const std::wstring& exe, const std::vector<std::wstring>& envir
   }
 }
 
-Vardigo::~Vardigo() {
-  if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
-    if (IsWindow(main_)) PostMessageW(main_, WM_CLOSE, 0, 0);
-    if (WaitForSingleObject(process_.hProcess, 3000) == WAIT_TIMEOUT) {
-      TerminateProcess(process_.hProcess, 1);
-      WaitForSingleObject(process_.hProcess, 5000);
+void EndProcess(PROCESS_INFORMATION& process, const std::vector<HWND>& windows, Ms grace) {
+  if (process.hProcess && WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT) {
+    for (HWND window : windows) {
+      if (IsWindow(window)) PostMessageW(window, WM_CLOSE, 0, 0);
+    }
+    if (WaitForSingleObject(process.hProcess, static_cast<DWORD>(grace.count())) == WAIT_TIMEOUT) {
+      TerminateProcess(process.hProcess, 1);
+      WaitForSingleObject(process.hProcess, 5000);
     }
   }
-  CloseHandle(process_.hThread);
-  CloseHandle(process_.hProcess);
+  if (process.hThread) CloseHandle(process.hThread);
+  if (process.hProcess) CloseHandle(process.hProcess);
+  process.hThread = process.hProcess = nullptr;
 }
+
+Vardigo::~Vardigo() { EndProcess(process_, {main_}, 3s); }
 
 HWND Vardigo::FindTopLevel(const wchar_t* cls, const wchar_t* title, bool visibleOnly) const {
   for (HWND window : TopLevelWindows()) {

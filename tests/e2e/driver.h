@@ -101,6 +101,11 @@ void RunOnUnixName(const std::wstring& command, const std::wstring& path);
 // in place of NAME's, as a block for CreateProcessW (Unicode, sorted by name).
 std::wstring EnvironmentWith(const std::vector<std::wstring>& changes);
 
+// Ends a process this program started and closes both its handles: each of
+// `windows` (its boxes, its main window) is asked to close, and a process
+// still there after `grace` is terminated.
+void EndProcess(PROCESS_INFORMATION& process, const std::vector<HWND>& windows, Ms grace);
+
 struct Box {
   HWND hwnd;
   std::wstring title;

@@ -367,7 +367,8 @@ TEST_F(Hover, ThePointerOverTheWindowsBackgroundChangesNothing) {
   RECT client;
   ASSERT_TRUE(GetClientRect(main, &client));
   if (client.right <= 517) {
-    GTEST_SKIP() << "the window is " << client.right << " px wide here: the pointer over it "
+    GTEST_SKIP() << "this holds where the main window is wider than 517 px (144 dpi and "
+                 << "more); here it is " << client.right << " px wide, so the pointer over it "
                  << "never reaches x = 514";
   }
   HWND interval = app_.Control(form1::scaninterval);

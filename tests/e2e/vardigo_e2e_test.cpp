@@ -5,6 +5,7 @@
 #include <cwctype>
 
 #include "driver.h"
+#include "tests/win32/permissions.h"
 
 namespace e2e {
 namespace {
@@ -310,6 +311,7 @@ INSTANTIATE_TEST_SUITE_P(Folders, AnyName,
 // meanwhile is reported once it reads again.
 TEST_F(Checking, AnUnreadableFolderIsToldOnceThenChangesMadeMeanwhileAreReported) {
   if (!UnderWine()) GTEST_SKIP() << "needs Wine: a Linux chmod makes the folder unreadable";
+  if (const std::string why = permissions::WhyTheyDoNotHold(); !why.empty()) GTEST_SKIP() << why;
   CheckingWithBaselines();
   // Without read permission the folder cannot be listed, but its files can
   // still be changed by name.

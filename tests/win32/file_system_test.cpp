@@ -17,6 +17,7 @@
 #include "platform/long_path.h"
 #include "platform/win32/file_system.h"
 #include "platform/win32/text.h"
+#include "win32/permissions.h"
 
 namespace {
 
@@ -394,6 +395,7 @@ TEST_F(RealFiles, AFolderThatCannotBeReadIsAFailureWithWindowsOwnMessage) {
   const auto unixName = reinterpret_cast<UnixName>(reinterpret_cast<void*>(
       GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
   if (!unixName) GTEST_SKIP() << "needs Wine to make the folder unreadable";
+  if (const std::string why = permissions::WhyTheyDoNotHold(); !why.empty()) GTEST_SKIP() << why;
   const std::wstring folder = win32::Widen(unixName(dir_.c_str()));
   auto chmod = [&](const wchar_t* mode) {
     std::wstring command = L"/bin/chmod " + std::wstring(mode) + L" \"" + folder + L"\"";

@@ -24,7 +24,27 @@ std::wstring FaceFor(const wchar_t* face) {
   return got;
 }
 
+// Under Wine the faces come with the prefix: one that was never given Wine's
+// own fonts has nothing this could hold, and says so. The tree's prefixes
+// have them linked (wine-run.sh says so), so there a missing face fails.
+std::wstring WineFacesMissing() {
+  if (!GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") ||
+      GetEnvironmentVariableW(L"VARDIGO_WINE_FONTS_LINKED", nullptr, 0) != 0) {
+    return {};
+  }
+  std::wstring missing;
+  for (const wchar_t* face : {L"Marlett", L"Tahoma"}) {
+    if (FaceFor(face) != face) missing += (missing.empty() ? L"" : L", ") + std::wstring(face);
+  }
+  return missing;
+}
+
 TEST(Fonts, CaptionButtonsAndDialogsGetTheFacesWineDrawsThemWith) {
+  if (const std::wstring missing = WineFacesMissing(); !missing.empty()) {
+    GTEST_SKIP() << "this Wine prefix lacks Wine's own fonts (" << missing
+                 << "), which Windows always has; link them into it "
+                 << "(scripts/wine-fonts.sh link PREFIX) and run the kit again to test them";
+  }
   struct Case {
     const wchar_t* asked;
     const wchar_t* given;

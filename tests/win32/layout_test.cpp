@@ -107,6 +107,18 @@ std::wstring WindowText(HWND window) {
   return text;
 }
 
+// The face GDI gives the control's font on this PC: a wider one than the
+// design's is what pushes a label under its neighbour.
+std::wstring FaceOf(HWND control) {
+  HDC dc = GetDC(control);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  wchar_t face[LF_FACESIZE] = {};
+  GetTextFaceW(dc, LF_FACESIZE, face);
+  SelectObject(dc, old);
+  ReleaseDC(control, dc);
+  return face;
+}
+
 // `text` as the control draws it, in its own font: one line, or wrapped at
 // blanks within `width`.
 SIZE Extent(HWND control, const std::wstring& text, int width = 0) {
@@ -135,8 +147,10 @@ void ExpectTextFits(HWND control, Shows shows) {
   GetClientRect(control, &client);
   if (shows == Shows::Button) InflateRect(&client, -2, -2);
   const SIZE size = Extent(control, text, shows == Shows::Button ? client.right - client.left : 0);
-  EXPECT_LE(size.cx, client.right - client.left) << "the text is cut at the side";
-  EXPECT_LE(size.cy, client.bottom - client.top) << "the text is cut at the bottom";
+  EXPECT_LE(size.cx, client.right - client.left)
+      << "the text is cut at the side, drawn in " << FaceOf(control);
+  EXPECT_LE(size.cy, client.bottom - client.top)
+      << "the text is cut at the bottom, drawn in " << FaceOf(control);
 }
 
 // A label grown to its text stops short of whatever lies to its right.
@@ -148,7 +162,9 @@ void ExpectNoLabelRunsUnder(HWND window, const Drawn& drawn) {
       if (other.id == label.id) continue;
       const RECT o = InClient(window, GetDlgItem(window, other.id));
       RECT both;
-      EXPECT_FALSE(IntersectRect(&both, &l, &o)) << label.name << " runs under " << other.name;
+      EXPECT_FALSE(IntersectRect(&both, &l, &o))
+          << label.name << " runs under " << other.name << ", drawn in "
+          << FaceOf(GetDlgItem(window, label.id));
     }
   }
 }

@@ -133,7 +133,18 @@ TEST(Tray, TheShellTakesTheRecordForAddAndDeleteAndReadsEveryField) {
   std::optional<shell_tray::Spot> shown;
   ASSERT_TRUE(PumpUntil([&] { return (shown = shell_tray::IconWithTip(tip)).has_value(); }))
       << "no icon in the tray shows the tooltip '" << testing::PrintToString(tip) << "'";
-  // the icon handle,
+  // the icon handle, where a Windows shell draws it: Wine without a desktop
+  // of its own leaves icons to its X11 driver, in windows of its own (in the
+  // X desktop's tray, or one of Wine's on a bare display), which give no
+  // pixel back.
+  wchar_t drawnBy[64] = {};
+  GetClassNameW(shown->window, drawnBy, 64);
+  if (std::wstring(drawnBy) == L"__winex11_tray_icon") {
+    tray.Notify(platform::TrayMessage::Delete, record);
+    GTEST_SKIP() << "Wine runs here without a desktop of its own, so its X11 driver, not a "
+                 << "Windows shell, draws the icon, and what it draws cannot be read back; "
+                 << "run the kit in a Wine desktop (winecfg, Graphics) to test it";
+  }
   COLORREF seen = CLR_INVALID;
   EXPECT_TRUE(PumpUntil([&] { return (seen = shell_tray::ColourAt(*shown)) == kIconColour; }))
       << "the tray draws 0x" << std::hex << seen << " where the icon should be";
