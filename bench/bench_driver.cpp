@@ -61,19 +61,19 @@ constexpr int kChurnPerSecond = 100;
 
 struct Settings {
   int pairs = 10;
-  int cpuWindow = 20;   // s of CPU while checking at 1 s
-  int tickTrace = 4;    // s of strace while checking at 1 s
-  int idleWindow = 5;   // s of each of the two windows between ticks
-  int busyWindow = 5;   // s of CPU with a file beside the watched ones written 1000 times a second
-  int busyTrace = 3;    // s of strace of the same
-  int boxWindow = 4;    // s of each of the two windows while a box waits
-  int changes = 2;      // changes timed per interval per pair
-  int transients = 2;   // changes undone per duration per pair
-  int renames = 2;      // times per pair the install folder is renamed away and back
-  int profile = 0;      // s of CPU samples while checking at 1 s; only that, when set
-  int calls = 0;        // s of Wine's relay trace while checking at 1 s; only that, when set
-  bool self = false;    // after each pair, Vardigo against its copy: start and checking at 1 s
-  bool same = false;    // only that pair
+  int cpuWindow = 20;  // s of CPU while checking at 1 s
+  int tickTrace = 4;   // s of strace while checking at 1 s
+  int idleWindow = 5;  // s of each of the two windows between ticks
+  int busyWindow = 5;  // s of CPU with a file beside the watched ones written 1000 times a second
+  int busyTrace = 3;   // s of strace of the same
+  int boxWindow = 4;   // s of each of the two windows while a box waits
+  int changes = 2;     // changes timed per interval per pair
+  int transients = 2;  // changes undone per duration per pair
+  int renames = 2;     // times per pair the install folder is renamed away and back
+  int profile = 0;     // s of CPU samples while checking at 1 s; only that, when set
+  int calls = 0;       // s of Wine's relay trace while checking at 1 s; only that, when set
+  bool self = false;   // after each pair, Vardigo against its copy: start and checking at 1 s
+  bool same = false;   // only that pair
   std::wstring referenceArgs;  // "--timer" for the reference without notifications
   std::wstring probe;          // Linux path of the probe script
   std::wstring state;          // Linux path of the run's state folder
@@ -136,7 +136,7 @@ std::wstring Beside(const wchar_t* name) {
 void SetText(HWND window, const wchar_t* text) {
   DWORD_PTR result = 0;
   if (!SendMessageTimeoutW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text), SMTO_NORMAL,
-                          10000, &result)) {
+                           10000, &result)) {
     Fail(L"a window did not take its text within 10 s");
   }
 }
@@ -272,11 +272,11 @@ class Run {
     const std::wstring environment =
         settings.calls ? e2e::EnvironmentWith({L"WINEDEBUG=+timestamp,+relay"}) : L"";
     started_ = NowMs();
-    const bool made = CreateProcessW(
-        exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
-        environment.empty() ? 0 : CREATE_UNICODE_ENVIRONMENT,
-        environment.empty() ? nullptr : const_cast<wchar_t*>(environment.data()), nullptr,
-        &startup, &process_);
+    const bool made =
+        CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                       environment.empty() ? 0 : CREATE_UNICODE_ENVIRONMENT,
+                       environment.empty() ? nullptr : const_cast<wchar_t*>(environment.data()),
+                       nullptr, &startup, &process_);
     if (!made) Fail(L"cannot start " + exe + L" (error " + std::to_wstring(GetLastError()) + L")");
   }
 
@@ -708,8 +708,8 @@ void Floor(const Settings& s, int pair) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  if (!woke || !CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
-                               nullptr, nullptr, &startup, &process)) {
+  if (!woke || !CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, &startup, &process)) {
     Fail(L"cannot start " + exe);
   }
   if (WaitForSingleObject(woke, 10000) != WAIT_OBJECT_0) Fail(L"the floor program did not start");

@@ -285,8 +285,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
   HDC screen = GetDC(nullptr);
   g_dpi = GetDeviceCaps(screen, LOGPIXELSX);
   ReleaseDC(nullptr, screen);
-  HICON icon =
-      static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, 32, 32, 0));
+  HICON icon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, 32, 32, 0));
 
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
@@ -310,10 +309,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
                              nullptr, instance, nullptr);
   HGDIOBJ font = GetStockObject(DEFAULT_GUI_FONT);
   for (const Control& c : kControls) {
-    HWND child = CreateWindowExW(c.exStyle, c.cls, c.text, WS_CHILD | WS_VISIBLE | c.style,
-                                 Px(c.left), Px(c.top), Px(c.width), Px(c.height), g_window,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance,
-                                 nullptr);
+    HWND child =
+        CreateWindowExW(c.exStyle, c.cls, c.text, WS_CHILD | WS_VISIBLE | c.style, Px(c.left),
+                        Px(c.top), Px(c.width), Px(c.height), g_window,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance, nullptr);
     SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   }
   g_startStop = GetDlgItem(g_window, form1::Command2);

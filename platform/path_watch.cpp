@@ -104,7 +104,8 @@ std::span<const Id> PathWatch::WaitIds() const {
 }
 
 std::size_t PathWatch::Held() const {
-  return static_cast<std::size_t>(std::count_if(ids_.begin(), ids_.end(), [](Id id) { return id; }));
+  return static_cast<std::size_t>(
+      std::count_if(ids_.begin(), ids_.end(), [](Id id) { return id; }));
 }
 
 FolderChange PathWatch::TakeChange() { return Look(); }

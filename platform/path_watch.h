@@ -85,10 +85,10 @@ class PathWatch final : public FolderWatch {
 
   Notifications& n_;
   TickEvents* events_ = nullptr;
-  std::vector<WatchLevel> levels_;         // [0] the folder, then its ancestors
-  std::vector<Notifications::Id> ids_;     // by level; null where refused
+  std::vector<WatchLevel> levels_;          // [0] the folder, then its ancestors
+  std::vector<Notifications::Id> ids_;      // by level; null where refused
   std::vector<Notifications::Id> waitIds_;  // the ones held
-  std::vector<std::size_t> waitLevels_;      // the level of each
+  std::vector<std::size_t> waitLevels_;     // the level of each
   bool listening_ = false;
 };
 

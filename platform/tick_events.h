@@ -16,7 +16,7 @@ class TimerBackend {
  public:
   virtual ~TimerBackend() = default;
   virtual void SetTickEvents(TickEvents* events) = 0;  // where the timers fire
-  virtual Refusal Arm(std::uint32_t periodMs) = 0;  // repeating; (re)starts the countdown
+  virtual Refusal Arm(std::uint32_t periodMs) = 0;     // repeating; (re)starts the countdown
   virtual void Disarm() = 0;
   virtual Refusal ArmSettle(std::uint32_t ms) = 0;  // fires once
   virtual void DisarmSettle() = 0;

@@ -19,7 +19,8 @@ constexpr ControlSpec kForm1Controls[] = {
 
 constexpr ControlSpec kForm2Controls[] = {
     {form2::Label1, ControlKind::Label, 120, 120, 3495, 255, text::kEventsHeading},
-    {form2::List, ControlKind::ListBox, 120, 480, 7215, 2595, "", false, false, text::kEventsHeading},
+    {form2::List, ControlKind::ListBox, 120, 480, 7215, 2595, "", false, false,
+     text::kEventsHeading},
     {form2::Command2, ControlKind::Button, 240, 3240, 2655, 375, "Clear Events Listing"},
     {form2::Command1, ControlKind::Button, 4560, 3240, 2655, 375, "Close"},
 };
@@ -27,8 +28,8 @@ constexpr ControlSpec kForm2Controls[] = {
 
 const platform::FormSpec kForm1Spec{"Vardigo", 5625, 1800, false, kForm1Controls, true};
 // "Close" is both the default and the cancel button.
-const platform::FormSpec kForm2Spec{"List of Events", 7575, 3750, true, kForm2Controls, false,
-                                    form2::Command1, form2::Command1};
+const platform::FormSpec kForm2Spec{
+    "List of Events", 7575, 3750, true, kForm2Controls, false, form2::Command1, form2::Command1};
 
 const platform::ChooserSettings kDialogSettings{
     "Select Ad-Aware Main Application",

@@ -16,8 +16,8 @@ constexpr DWORD kChanges = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR
 
 platform::Notifications::Id Win32Notifications::Open(std::string_view folder, Scope scope) {
   const DWORD filter = scope == Scope::Folder ? kChanges : FILE_NOTIFY_CHANGE_DIR_NAME;
-  HANDLE handle = FindFirstChangeNotificationW(SystemPath(folder).c_str(),
-                                               scope == Scope::NamesBelow, filter);
+  HANDLE handle =
+      FindFirstChangeNotificationW(SystemPath(folder).c_str(), scope == Scope::NamesBelow, filter);
   return handle == INVALID_HANDLE_VALUE ? nullptr : handle;
 }
 

@@ -49,8 +49,9 @@ LayoutWindow::LayoutWindow(HINSTANCE instance, const platform::FormSpec& spec,
   wc.hIconSm = smallIcon ? smallIcon : icon;
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   white_ = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-  wc.hbrBackground =
-      spec.whiteBackground ? white_ : reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
+  wc.hbrBackground = spec.whiteBackground
+                         ? white_
+                         : reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
   wc.lpszClassName = className;
   if (!RegisterClassExW(&wc)) {
     const DWORD error = GetLastError();

@@ -38,8 +38,10 @@ HWND ChildOfClass(HWND parent, const wchar_t* cls) {
 Names Listed(HWND view) {
   DWORD pid = 0;
   GetWindowThreadProcessId(view, &pid);
-  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
-  if (!process) Fail(L"cannot reach the chooser's process: error " + std::to_wstring(GetLastError()));
+  HANDLE process =
+      OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+  if (!process)
+    Fail(L"cannot reach the chooser's process: error " + std::to_wstring(GetLastError()));
   constexpr int kChars = MAX_PATH;
   auto* remote = static_cast<BYTE*>(VirtualAllocEx(process, nullptr, sizeof(LVITEMW) + kChars * 2,
                                                    MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
@@ -51,7 +53,8 @@ Names Listed(HWND view) {
     item.pszText = reinterpret_cast<wchar_t*>(remote + sizeof(LVITEMW));
     wchar_t text[kChars] = {};
     if (!WriteProcessMemory(process, remote, &item, sizeof item, nullptr) ||
-        !SendMessageW(view, LVM_GETITEMTEXTW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(remote)) ||
+        !SendMessageW(view, LVM_GETITEMTEXTW, static_cast<WPARAM>(i),
+                      reinterpret_cast<LPARAM>(remote)) ||
         !ReadProcessMemory(process, remote + sizeof(LVITEMW), text, sizeof text - 2, nullptr)) {
       continue;
     }
@@ -73,7 +76,8 @@ Names MatchedIn(const std::wstring& folder, const wchar_t* pattern) {
   do {
     const std::wstring name = found.cFileName;
     if (name == L"." || name == L".." || (found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN)) continue;
-    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || PathMatchSpecW(name.c_str(), pattern)) {
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ||
+        PathMatchSpecW(name.c_str(), pattern)) {
       names.push_back(name);
     }
   } while (FindNextFileW(search, &found));

@@ -110,8 +110,8 @@ TEST_F(Keyboard, TabWalksEveryControlInOrderAndEnterOrSpacePressTheDisclaimer) {
     const wchar_t* name;
   };
   const Stop order[] = {{form1::Command4, L"Change Location"}, {form1::scaninterval, L"interval"},
-                        {form1::Label2, L"Disclaimer"},         {form1::Command2, L"Start"},
-                        {form1::Command3, L"List of Events"},   {form1::Command1, L"Minimize"},
+                        {form1::Label2, L"Disclaimer"},        {form1::Command2, L"Start"},
+                        {form1::Command3, L"List of Events"},  {form1::Command1, L"Minimize"},
                         {form1::Location, L"Location again"}};
   for (const Stop& stop : order) {
     PressKey(VK_TAB);
@@ -168,7 +168,8 @@ TEST_F(Keyboard, TheEventListOpensOnItsListEscAndEnterCloseItAndEnterPressesTheF
   WaitForFocus(list, L"the event list's list");
   const std::vector<std::wstring> lines = app_.EventLines();
   ASSERT_EQ(lines, std::vector<std::wstring>{text::kReference.deletion});
-  const auto style = static_cast<DWORD>(GetWindowLongW(app_.EventsControl(form2::Command1), GWL_STYLE));
+  const auto style =
+      static_cast<DWORD>(GetWindowLongW(app_.EventsControl(form2::Command1), GWL_STYLE));
   EXPECT_EQ(style & BS_TYPEMASK, static_cast<DWORD>(BS_DEFPUSHBUTTON)) << "Close is the default";
 
   // Esc and Enter each do what Close does: hidden, the lines kept.
@@ -242,8 +243,8 @@ TEST_P(FrontAfterStop, TheEventListOwnsTheBoxThenKeepsTheFrontWithTheKeyboard) {
   // while later the list still has it, above the main window.
   for (int look = 0; look < 10; ++look) {
     Sleep(100);
-    EXPECT_EQ(GetForegroundWindow(), events) << "the list lost the front after " << look * 100
-                                             << " ms";
+    EXPECT_EQ(GetForegroundWindow(), events)
+        << "the list lost the front after " << look * 100 << " ms";
     EXPECT_TRUE(IsAbove(events, main)) << "the main window was raised over the list";
   }
   EXPECT_TRUE(IsWindowEnabled(main)) << "the main window was left disabled";
@@ -384,8 +385,8 @@ TEST_F(Hover, ThePointerOverTheWindowsBackgroundChangesNothing) {
     ASSERT_EQ(ChildWindowFromPointEx(main, over, CWP_SKIPINVISIBLE), main)
         << "not the window's background";
     ClientToScreen(main, &over);
-    ASSERT_TRUE(MovePointer(over)) << "the pointer did not go to (" << over.x << ", " << over.y
-                                   << ")";
+    ASSERT_TRUE(MovePointer(over))
+        << "the pointer did not go to (" << over.x << ", " << over.y << ")";
   }
   // A key after the moves is handled after them: it reaches the interval box.
   PressKey('7');

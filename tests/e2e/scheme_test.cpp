@@ -18,17 +18,28 @@ namespace {
 
 // White text on black, as in Windows' "High Contrast Black".
 const std::pair<const wchar_t*, const wchar_t*> kDarkScheme[] = {
-    {L"Window", L"0 0 0"},           {L"WindowText", L"255 255 255"},
-    {L"ButtonFace", L"0 0 0"},       {L"ButtonText", L"255 255 255"},
-    {L"ButtonHilight", L"255 255 255"}, {L"ButtonLight", L"255 255 255"},
-    {L"ButtonShadow", L"128 128 128"}, {L"ButtonDkShadow", L"255 255 255"},
-    {L"GrayText", L"0 255 0"},       {L"Hilight", L"0 0 255"},
-    {L"HilightText", L"255 255 255"}, {L"Menu", L"0 0 0"},
-    {L"MenuText", L"255 255 255"},   {L"InfoWindow", L"0 0 0"},
-    {L"InfoText", L"255 255 255"},   {L"ActiveTitle", L"0 0 128"},
-    {L"TitleText", L"255 255 255"},  {L"InactiveTitle", L"0 128 0"},
-    {L"InactiveTitleText", L"255 255 255"}, {L"WindowFrame", L"255 255 255"},
-    {L"Scrollbar", L"0 0 0"},        {L"AppWorkSpace", L"0 0 0"},
+    {L"Window", L"0 0 0"},
+    {L"WindowText", L"255 255 255"},
+    {L"ButtonFace", L"0 0 0"},
+    {L"ButtonText", L"255 255 255"},
+    {L"ButtonHilight", L"255 255 255"},
+    {L"ButtonLight", L"255 255 255"},
+    {L"ButtonShadow", L"128 128 128"},
+    {L"ButtonDkShadow", L"255 255 255"},
+    {L"GrayText", L"0 255 0"},
+    {L"Hilight", L"0 0 255"},
+    {L"HilightText", L"255 255 255"},
+    {L"Menu", L"0 0 0"},
+    {L"MenuText", L"255 255 255"},
+    {L"InfoWindow", L"0 0 0"},
+    {L"InfoText", L"255 255 255"},
+    {L"ActiveTitle", L"0 0 128"},
+    {L"TitleText", L"255 255 255"},
+    {L"InactiveTitle", L"0 128 0"},
+    {L"InactiveTitleText", L"255 255 255"},
+    {L"WindowFrame", L"255 255 255"},
+    {L"Scrollbar", L"0 0 0"},
+    {L"AppWorkSpace", L"0 0 0"},
 };
 constexpr wchar_t kColours[] = L"Control Panel\\Colors";
 
@@ -46,7 +57,8 @@ class SchemeInForce {
       DWORD size = sizeof old - sizeof(wchar_t);
       DWORD type = 0;
       const bool had = RegQueryValueExW(key_, name, nullptr, &type, reinterpret_cast<BYTE*>(old),
-                                        &size) == ERROR_SUCCESS && type == REG_SZ;
+                                        &size) == ERROR_SUCCESS &&
+                       type == REG_SZ;
       saved_.emplace_back(name, had ? std::optional<std::wstring>(old) : std::nullopt);
       Set(name, value);
     }

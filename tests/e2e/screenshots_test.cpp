@@ -87,8 +87,8 @@ std::wstring ShotsFolder() {
 }
 
 // Started, chosen, checking every second: the main window as a user sees it.
-void ChooseAndStart(Vardigo& app, const UsersInstall& files,
-                    const std::function<void()>& beforeStart = [] {}) {
+void ChooseAndStart(
+    Vardigo& app, const UsersInstall& files, const std::function<void()>& beforeStart = [] {}) {
   app.Choose(files.Program());
   app.WaitForText(form1::Location, files.Folder());
   beforeStart();
@@ -101,8 +101,9 @@ void ChooseAndStart(Vardigo& app, const UsersInstall& files,
 // The reference file rewritten and the program file made read-only: four
 // boxes, the first of them given to `first` before it is answered; then Stop
 // shows the event list with the four lines.
-HWND FourAlertsThenStop(Vardigo& app, const UsersInstall& files,
-                        const std::function<void(const Box&)>& first = [](const Box&) {}) {
+HWND FourAlertsThenStop(
+    Vardigo& app, const UsersInstall& files,
+    const std::function<void(const Box&)>& first = [](const Box&) {}) {
   const std::wstring& attack = text::kAttackTitle;
   ReplaceWith(files.Reference(), 300, kChangedStamp);
   Box size = app.WaitForBox(attack);
@@ -127,9 +128,8 @@ TEST(DISABLED_Screenshots, Tour) {
   UsersInstall files;
   Vardigo app;
   ChooseAndStart(app, files, [&] { Shot(dir, L"main-window", {app.Main()}); });
-  HWND events = FourAlertsThenStop(app, files, [&](const Box& box) {
-    Shot(dir, L"alert", {box.hwnd});
-  });
+  HWND events =
+      FourAlertsThenStop(app, files, [&](const Box& box) { Shot(dir, L"alert", {box.hwnd}); });
   Shot(dir, L"event-list", {events});
 }
 

@@ -353,7 +353,8 @@ TEST_F(Notified, AChangeIsToldLongBeforeTheTimerCouldTellIt) {
   EXPECT_EQ(app_.AnswerBox(text::kAttackTitle, 5s), text::kReference.size);
   EXPECT_EQ(app_.AnswerBox(text::kAttackTitle, 5s), text::kReference.creation);
   EXPECT_EQ(app_.AnswerBox(text::kAttackTitle, 5s), text::kReference.modified);
-  app_.WaitForEventLines({text::kReference.size, text::kReference.creation, text::kReference.modified});
+  app_.WaitForEventLines(
+      {text::kReference.size, text::kReference.creation, text::kReference.modified});
   app_.ExpectNoBoxFor(kQuiet);
 }
 

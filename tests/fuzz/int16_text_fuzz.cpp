@@ -11,8 +11,8 @@
 
 namespace {
 
-using vardigo::fuzz::ModelInt16;
 using vardigo::engine::ParseInt16;
+using vardigo::fuzz::ModelInt16;
 
 void PrintText(std::string_view text) {
   std::fputc('"', stderr);

@@ -431,8 +431,8 @@ class Soak {
               std::to_wstring(tally_.expected) + L" alerts expected, " +
               std::to_wstring(tally_.boxes) + L" boxes, " + std::to_wstring(tally_.lost) +
               L" lost, " + std::to_wstring(tally_.late) + L" late, " +
-              std::to_wstring(tally_.duplicated + tally_.unexpected) +
-              L" doubled or unexpected; " + Describe(MemoryOf(app_.Pid())));
+              std::to_wstring(tally_.duplicated + tally_.unexpected) + L" doubled or unexpected; " +
+              Describe(MemoryOf(app_.Pid())));
       }
     }
   }
@@ -642,9 +642,8 @@ int main(int argc, char** argv) {
     std::printf("memory at end:     %s\n", Utf8(Describe(soak.EndMemory())).c_str());
     std::fflush(stdout);
     if (log) std::fclose(log);
-    return t.lost || t.late || t.duplicated || t.unexpected || t.listMismatches || t.outOfOrder
-               ? 1
-               : 0;
+    return t.lost || t.late || t.duplicated || t.unexpected || t.listMismatches || t.outOfOrder ? 1
+                                                                                                : 0;
   } catch (const std::exception& e) {
     std::printf("soak stopped: %s\n", e.what());
     std::fflush(stdout);

@@ -80,8 +80,7 @@ class FileCheck : public testing::TestWithParam<WatchedFile> {
 
 TEST_P(FileCheck, FirstCheckTakesAllSixFieldsSilently) {
   platform::FileProps d = PlainFile();
-  d.attributes =
-      platform::attr::kReadOnly | platform::attr::kArchive | platform::attr::kCompressed;
+  d.attributes = platform::attr::kReadOnly | platform::attr::kArchive | platform::attr::kCompressed;
   fs.Put(kProgram, d);
   First() = true;
   Check();
@@ -108,8 +107,7 @@ TEST_P(FileCheck, MissingFileRaisesOnlyTheDeletionAlert) {
   // Back again after the flag was lowered: every field differs from empty.
   First() = false;
   platform::FileProps d = PlainFile();
-  d.attributes =
-      platform::attr::kReadOnly | platform::attr::kCompressed | platform::attr::kArchive;
+  d.attributes = platform::attr::kReadOnly | platform::attr::kCompressed | platform::attr::kArchive;
   fs.Put(kProgram, d);
   reports = {};
   Check();
@@ -121,23 +119,18 @@ TEST_P(FileCheck, MissingFileRaisesOnlyTheDeletionAlert) {
 struct Change {
   const char* name;
   void (*apply)(platform::FileProps&);
-  std::string_view A::*text;
+  std::string_view A::* text;
 };
 
 const Change kChanges[] = {
     {"size", [](platform::FileProps& d) { d.size = 1001; }, &A::size},
     {"size_past_4GiB", [](platform::FileProps& d) { d.size += 1ULL << 32; }, &A::size},
-    {"creation",
-     [](platform::FileProps& d) { d.created = {2002, 3, 1, 8, 0, 1}; },
-     &A::creation},
-    {"modified",
-     [](platform::FileProps& d) { d.lastWritten = {2003, 3, 5, 9, 7, 3}; },
+    {"creation", [](platform::FileProps& d) { d.created = {2002, 3, 1, 8, 0, 1}; }, &A::creation},
+    {"modified", [](platform::FileProps& d) { d.lastWritten = {2003, 3, 5, 9, 7, 3}; },
      &A::modified},
-    {"read_only_added", [](platform::FileProps& d) { d.attributes |= 0x1; },
-     &A::readOnlyAdded},
+    {"read_only_added", [](platform::FileProps& d) { d.attributes |= 0x1; }, &A::readOnlyAdded},
     {"compressed", [](platform::FileProps& d) { d.attributes |= 0x800; }, &A::compressed},
-    {"archive_removed", [](platform::FileProps& d) { d.attributes &= ~0x20u; },
-     &A::archiveRemoved},
+    {"archive_removed", [](platform::FileProps& d) { d.attributes &= ~0x20u; }, &A::archiveRemoved},
 };
 
 TEST_P(FileCheck, EachChangeRaisesItsOwnAlertAndMovesOnlyItsField) {
@@ -271,9 +264,9 @@ TEST_P(FileCheck, FailedLookupIsToldAgainOnlyWhenItsErrorChanges) {
       {kDenied, nullptr},      // the same again
       {kNotReady, kNotReady},  // another error
       {kNotReady, nullptr},    // the same again
-      {kDenied, kDenied},  // back to the first: a change too
-      {nullptr, nullptr},  // answers, nothing changed
-      {kDenied, kDenied},  // the same error after an answer
+      {kDenied, kDenied},      // back to the first: a change too
+      {nullptr, nullptr},      // answers, nothing changed
+      {kDenied, kDenied},      // the same error after an answer
       {kDenied, nullptr},
   };
   Watching();

@@ -91,9 +91,9 @@ TEST_F(FolderChange, ABurstIsOneCheckInTheFixedOrder) {
   rig.folderWatch.Change(kFolder);
   rig.RunLoop();
   EXPECT_EQ(rig.files.lookups, 2);
-  EXPECT_EQ(rig.BoxTexts(), (Lines{std::string(kProgramTexts.size),
-                                   std::string(kProgramTexts.modified),
-                                   std::string(kProgramTexts.readOnlyAdded)}));
+  EXPECT_EQ(rig.BoxTexts(),
+            (Lines{std::string(kProgramTexts.size), std::string(kProgramTexts.modified),
+                   std::string(kProgramTexts.readOnlyAdded)}));
 }
 
 TEST_F(FolderChange, AFolderThatNeverRestsIsCheckedAtMostOncePerSettleCap) {
@@ -139,8 +139,8 @@ TEST_F(FolderChange, NoTickWhileABoxWaitsThenExactlyOne) {
   rig.Change();
   EXPECT_EQ(nestedTicks, 0);
   EXPECT_EQ(rig.files.lookups, 4) << "the tick, then one more for what changed meanwhile";
-  EXPECT_EQ(rig.BoxTexts(), (Lines{std::string(kReferenceTexts.size),
-                                   std::string(kProgramTexts.readOnlyAdded)}));
+  EXPECT_EQ(rig.BoxTexts(),
+            (Lines{std::string(kReferenceTexts.size), std::string(kProgramTexts.readOnlyAdded)}));
 }
 
 TEST_F(FolderChange, AChangeWhileTheDisclaimerWaitsIsCheckedOnceItIsAnswered) {
@@ -155,8 +155,8 @@ TEST_F(FolderChange, AChangeWhileTheDisclaimerWaitsIsCheckedOnceItIsAnswered) {
   EXPECT_EQ(rig.files.lookups, 0);
   rig.RunLoop();
   EXPECT_EQ(rig.files.lookups, 2);
-  EXPECT_EQ(rig.BoxTexts(), (Lines{std::string(ui::text::kDisclaimer),
-                                   std::string(kProgramTexts.size)}));
+  EXPECT_EQ(rig.BoxTexts(),
+            (Lines{std::string(ui::text::kDisclaimer), std::string(kProgramTexts.size)}));
   EXPECT_TRUE(rig.timer.armed);
 }
 

@@ -489,20 +489,27 @@ TEST_P(BaselineAtTheChoice, EveryChangeAfterTheChoiceIsToldByTheFirstTick) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BaselineAtTheChoice,
-    testing::Values(
-        EarlyChange{"nothing", When::BeforeStart, [](Rig&) {}, {}, false},
-        EarlyChange{"read_only_before_start", When::BeforeStart,
-                    [](Rig& r) { r.files.At(kProgram).attributes |= platform::attr::kReadOnly; },
-                    {kProgramTexts.readOnlyAdded}, false},
-        EarlyChange{"rewrite_after_start", When::AfterStart,
-                    [](Rig& r) {
-                      r.files.At(kReference).size = 2000;
-                      r.files.At(kReference).lastWritten = {2020, 1, 2, 3, 4, 5};
-                    },
-                    {kReferenceTexts.size, kReferenceTexts.modified}, false},
-        EarlyChange{"deleted_before_start", When::BeforeStart,
-                    [](Rig& r) { r.files.Remove(kReference); }, {kReferenceTexts.deletion},
-                    true}),
+    testing::Values(EarlyChange{"nothing", When::BeforeStart, [](Rig&) {}, {}, false},
+                    EarlyChange{"read_only_before_start",
+                                When::BeforeStart,
+                                [](Rig& r) {
+                                  r.files.At(kProgram).attributes |= platform::attr::kReadOnly;
+                                },
+                                {kProgramTexts.readOnlyAdded},
+                                false},
+                    EarlyChange{"rewrite_after_start",
+                                When::AfterStart,
+                                [](Rig& r) {
+                                  r.files.At(kReference).size = 2000;
+                                  r.files.At(kReference).lastWritten = {2020, 1, 2, 3, 4, 5};
+                                },
+                                {kReferenceTexts.size, kReferenceTexts.modified},
+                                false},
+                    EarlyChange{"deleted_before_start",
+                                When::BeforeStart,
+                                [](Rig& r) { r.files.Remove(kReference); },
+                                {kReferenceTexts.deletion},
+                                true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A file that cannot be read at the choice keeps its baseline pending: the

@@ -14,11 +14,13 @@ using vardigo::platform::Utf16Length;
 // A drive path of `units` UTF-16 units, a plain file name at its end.
 std::string DrivePath(std::size_t units) { return "C:\\" + std::string(units - 3, 'a'); }
 // A share path of `units` units.
-std::string SharePath(std::size_t units) { return "\\\\srv\\share\\" + std::string(units - 12, 'a'); }
+std::string SharePath(std::size_t units) {
+  return "\\\\srv\\share\\" + std::string(units - 12, 'a');
+}
 
 TEST(LookupForm, OnlyPathsThatReachMaxPathTakeTheLongForm) {
   const std::string emoji = "\xF0\x9F\x98\x80";  // U+1F600: two UTF-16 units
-  const std::string cyrillic = "\xD0\x96";        // U+0416: one unit, two bytes
+  const std::string cyrillic = "\xD0\x96";       // U+0416: one unit, two bytes
   struct Case {
     const char* name;
     std::string path;

@@ -80,13 +80,11 @@ TEST(Levels, EveryNameOnThePathIsSeenWithinOneWait) {
 TEST(Levels, OnePerAncestorUntilTheWaitIsFullThenTheNearestShareOne) {
   using L = platform::WatchLevel;
   EXPECT_EQ(LevelsFor("C:\\a\\b\\", 63),
-            (std::vector<L>{{"C:\\a\\b\\", Scope::Folder},
-                            {"C:\\a\\", Scope::Names},
-                            {"C:\\", Scope::Names}}));
-  EXPECT_EQ(LevelsFor("C:\\a\\b\\c\\d\\", 3),
-            (std::vector<L>{{"C:\\a\\b\\c\\d\\", Scope::Folder},
-                            {"C:\\a\\", Scope::NamesBelow},
-                            {"C:\\", Scope::Names}}));
+            (std::vector<L>{
+                {"C:\\a\\b\\", Scope::Folder}, {"C:\\a\\", Scope::Names}, {"C:\\", Scope::Names}}));
+  EXPECT_EQ(LevelsFor("C:\\a\\b\\c\\d\\", 3), (std::vector<L>{{"C:\\a\\b\\c\\d\\", Scope::Folder},
+                                                              {"C:\\a\\", Scope::NamesBelow},
+                                                              {"C:\\", Scope::Names}}));
   EXPECT_EQ(LevelsFor(Deep(62), 63).size(), 63u);
   EXPECT_EQ(LevelsFor(Deep(62), 63)[1].scope, Scope::Names) << "62 ancestors fit one each";
   EXPECT_EQ(LevelsFor(Deep(63), 63)[1].scope, Scope::NamesBelow);
@@ -257,7 +255,9 @@ TEST_F(PathWatching, LostOnlyWhenNothingOnThePathCanWatch) {
 
 struct Counter : engine::TickTarget {
   void OnTick() override { ++ticks; }
-  void OnTimerRefused(std::string_view) override { ADD_FAILURE() << "the timer is never refused here"; }
+  void OnTimerRefused(std::string_view) override {
+    ADD_FAILURE() << "the timer is never refused here";
+  }
   int ticks = 0;
 };
 

@@ -9,10 +9,10 @@
 
 namespace {
 
+using vardigo::engine::Ticker;
 using vardigo::fake::FakeFolderWatch;
 using vardigo::fake::FakeTimer;
 using vardigo::fake::Journal;
-using vardigo::engine::Ticker;
 
 // A ticker whose tick runs the test's steps.
 class TickerSteps : public testing::Test, public vardigo::engine::TickTarget {

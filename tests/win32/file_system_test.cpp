@@ -65,7 +65,8 @@ class RealFiles : public testing::Test {
   // folders made below the test's own; `length` at most a few hundred. Made
   // through \\?\ whatever the length: a plain folder path stops short of
   // MAX_PATH.
-  std::wstring MakeDeepFile(std::size_t length, const std::wstring& name, const std::string& bytes) {
+  std::wstring MakeDeepFile(std::size_t length, const std::wstring& name,
+                            const std::string& bytes) {
     const auto made = [&](const std::wstring& path) {
       made_.insert(made_.begin(), L"\\\\?\\" + path);
       return L"\\\\?\\" + path;

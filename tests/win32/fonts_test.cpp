@@ -12,9 +12,9 @@ namespace {
 // The face GDI gives for a request of `face`.
 std::wstring FaceFor(const wchar_t* face) {
   HDC dc = GetDC(nullptr);
-  HFONT font = CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                           DEFAULT_PITCH | FF_DONTCARE, face);
+  HFONT font =
+      CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
   HGDIOBJ old = SelectObject(dc, font);
   wchar_t got[LF_FACESIZE] = {};
   GetTextFaceW(dc, LF_FACESIZE, got);

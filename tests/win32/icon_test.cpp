@@ -96,7 +96,8 @@ Picture Decode(const BYTE* image) {
 
 bool IsPng(const BYTE* image, DWORD size) {
   static const BYTE kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  return size >= sizeof kSignature && std::equal(std::begin(kSignature), std::end(kSignature), image);
+  return size >= sizeof kSignature &&
+         std::equal(std::begin(kSignature), std::end(kSignature), image);
 }
 
 // A pixel of a 32-bit image, as Windows hands it out.
@@ -133,7 +134,8 @@ RgbaPicture PixelsOf(HICON icon, int size) {
 
 // The group's images by size, each checked for what an icon image must be:
 // up to 48 px 16 colours, 256 px a 32-bit PNG (`smooth`, as Windows reads it).
-std::map<int, Picture> ImagesOf(const Resources& exe, std::map<int, RgbaPicture>* smooth = nullptr) {
+std::map<int, Picture> ImagesOf(const Resources& exe,
+                                std::map<int, RgbaPicture>* smooth = nullptr) {
   std::map<int, Picture> images;
   DWORD size = 0;
   const BYTE* group = exe.Find(RT_GROUP_ICON, kIconId, &size);
@@ -162,8 +164,8 @@ std::map<int, Picture> ImagesOf(const Resources& exe, std::map<int, RgbaPicture>
         ADD_FAILURE() << "the 256 px image is not PNG-compressed";
         continue;
       }
-      HICON icon = CreateIconFromResourceEx(const_cast<BYTE*>(image), bytes, TRUE, 0x00030000,
-                                            256, 256, LR_DEFAULTCOLOR);
+      HICON icon = CreateIconFromResourceEx(const_cast<BYTE*>(image), bytes, TRUE, 0x00030000, 256,
+                                            256, LR_DEFAULTCOLOR);
       if (!icon) {
         ADD_FAILURE() << "Windows does not read the 256 px image: error " << GetLastError();
         continue;

@@ -240,8 +240,8 @@ StandIn::StandIn() {
     wc.lpszClassName = L"Shell_TrayWnd";
     RegisterClassW(&wc);
     // Topmost, as the shell's own: found first among topmost windows.
-    window_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, L"Shell_TrayWnd", L"", WS_POPUP, 0, 0,
-                              0, 0, nullptr, nullptr, wc.hInstance, nullptr);
+    window_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, L"Shell_TrayWnd", L"", WS_POPUP, 0,
+                              0, 0, 0, nullptr, nullptr, wc.hInstance, nullptr);
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     threadId_ = GetCurrentThreadId();
     SetEvent(ready);

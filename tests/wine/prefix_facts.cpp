@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
   wchar_t machine[32] = {};
   GetEnvironmentVariableW(L"PROCESSOR_ARCHITEW6432", machine, 32);
   wchar_t wowFolder[MAX_PATH] = {};
-  const bool hasWowFolder = GetSystemWow64DirectoryW(wowFolder, MAX_PATH) != 0 && IsFolder(wowFolder);
+  const bool hasWowFolder =
+      GetSystemWow64DirectoryW(wowFolder, MAX_PATH) != 0 && IsFolder(wowFolder);
   std::printf("IsWow64Process %s, PROCESSOR_ARCHITEW6432 '%ls', the 32-bit system folder %ls\n",
               wow64 ? "yes" : "no", machine, hasWowFolder ? wowFolder : L"(none)");
   if (want64) {
@@ -79,8 +80,8 @@ int main(int argc, char** argv) {
   HDC screen = GetDC(nullptr);
   const int logPixels = GetDeviceCaps(screen, LOGPIXELSX);
   ReleaseDC(nullptr, screen);
-  std::printf("the screen is at %d dpi, %d x %d pixels\n", logPixels,
-              GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  std::printf("the screen is at %d dpi, %d x %d pixels\n", logPixels, GetSystemMetrics(SM_CXSCREEN),
+              GetSystemMetrics(SM_CYSCREEN));
   Expect(logPixels == static_cast<int>(dpi), argv[3]);
   return failures ? 1 : 0;
 }
