@@ -18,20 +18,11 @@
 #include "ui/layout.h"
 #include "ui/program.h"
 #include "valgrind/callgrind.h"
+#include "win32/answering_chooser.h"
 
 namespace {
 
 using namespace vardigo;
-
-class ChosenFile final : public platform::FileChooser {
- public:
-  explicit ChosenFile(std::string path) : path_(std::move(path)) {}
-  platform::ChooserResult Show() override { return platform::ChooserResult::Ok; }
-  std::string FileName() const override { return path_; }
-
- private:
-  std::string path_;
-};
 
 std::wstring MakeFixture() {
   wchar_t temp[MAX_PATH];
@@ -65,17 +56,8 @@ int wmain() {
   const std::wstring folder = MakeFixture();
 
   app::Win32Parts parts(GetModuleHandleW(nullptr));
-  ChosenFile dialog(win32::Narrow(folder + L"Ad-aware.exe"));
-  ui::Program program({.files = parts.files,
-                       .boxes = parts.boxes,
-                       .dialog = dialog,
-                       .timer = parts.timers,
-                       .folderWatch = parts.folderWatch,
-                       .tray = parts.tray,
-                       .window = parts.mainWindow,
-                       .listWindow = parts.listWindow,
-                       .random = parts.random,
-                       .process = parts.process});
+  test::AnsweringChooser dialog(win32::Narrow(folder + L"Ad-aware.exe"));
+  ui::Program program(test::WithChooser(parts, dialog));
   program.Start();
   parts.mainWindow.SetText(ui::form1::scaninterval, "1");
   program.form1.OnClick(ui::form1::Command2);

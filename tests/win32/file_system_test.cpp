@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/snapshot.h"
+#include "import_hook.h"
 #include "platform/long_path.h"
 #include "platform/win32/file_system.h"
 #include "platform/win32/text.h"
@@ -248,56 +249,6 @@ std::size_t HandlesOfThisProcess() {
   return count;
 }
 
-// Points this program's import of kernel32!`name` at `hook` while it lives.
-class KernelImportHook {
-  using Slot = decltype(IMAGE_THUNK_DATA{}.u1.Function);
-
- public:
-  KernelImportHook(const char* name, void* hook) {
-    auto* base = reinterpret_cast<BYTE*>(GetModuleHandleW(nullptr));
-    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(
-        base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
-    const auto& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    for (auto* dll = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
-         dll->Name && !slot_; ++dll) {
-      if (lstrcmpiA(reinterpret_cast<const char*>(base + dll->Name), "kernel32.dll") != 0) continue;
-      auto* byName = reinterpret_cast<IMAGE_THUNK_DATA*>(base + dll->OriginalFirstThunk);
-      auto* slot = reinterpret_cast<IMAGE_THUNK_DATA*>(base + dll->FirstThunk);
-      for (; byName->u1.AddressOfData && !slot_; ++byName, ++slot) {
-        if (IMAGE_SNAP_BY_ORDINAL(byName->u1.Ordinal)) continue;
-        const auto* import =
-            reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + byName->u1.AddressOfData);
-        if (lstrcmpA(reinterpret_cast<const char*>(import->Name), name) == 0) {
-          slot_ = &slot->u1.Function;
-        }
-      }
-    }
-    if (!slot_) return;
-    real_ = *slot_;
-    Store(reinterpret_cast<Slot>(hook));
-  }
-  ~KernelImportHook() {
-    if (slot_) Store(real_);
-  }
-  KernelImportHook(const KernelImportHook&) = delete;
-  KernelImportHook& operator=(const KernelImportHook&) = delete;
-  bool Hooked() const { return slot_ != nullptr; }
-  template <typename Function>
-  Function Real() const {
-    return reinterpret_cast<Function>(real_);
-  }
-
- private:
-  void Store(Slot value) {
-    DWORD old = 0;
-    VirtualProtect(slot_, sizeof *slot_, PAGE_READWRITE, &old);
-    *slot_ = value;
-    VirtualProtect(slot_, sizeof *slot_, old, &old);
-  }
-  Slot* slot_ = nullptr;
-  Slot real_ = 0;
-};
-
 // Windows keeps a search's directory open until FindClose; Wine closes it as
 // soon as a search for one exact name has answered. So that the count sees a
 // search left open under Wine too, each open search holds a handle of its
@@ -328,8 +279,10 @@ BOOL WINAPI FindCloseReleasingIt(HANDLE search) {
 // open keeps the folder in use, so the product could not be updated or
 // removed. Thousands of lookups leave the process's handles as they were.
 TEST_F(RealFiles, ThousandsOfLookupsLeaveTheHandleCountAsItWas) {
-  const KernelImportHook first("FindFirstFileW", reinterpret_cast<void*>(&FindFirstHoldingAHandle));
-  const KernelImportHook close("FindClose", reinterpret_cast<void*>(&FindCloseReleasingIt));
+  const test::ImportHook first("kernel32.dll", "FindFirstFileW",
+                               reinterpret_cast<const void*>(&FindFirstHoldingAHandle));
+  const test::ImportHook close("kernel32.dll", "FindClose",
+                               reinterpret_cast<const void*>(&FindCloseReleasingIt));
   // No import of FindClose: nothing here closes a search, and the count shows it.
   ASSERT_TRUE(first.Hooked()) << "this program imports no FindFirstFileW";
   realFindFirst = first.Real<FindFirst>();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/win32_parts.h"
+#include "answering_chooser.h"
 #include "import_hook.h"
 #include "platform/win32/text.h"
 #include "ui/layout.h"
@@ -19,16 +20,6 @@
 namespace {
 
 using namespace vardigo;
-
-class ChosenFile final : public platform::FileChooser {
- public:
-  explicit ChosenFile(std::string path) : path_(std::move(path)) {}
-  platform::ChooserResult Show() override { return platform::ChooserResult::Ok; }
-  std::string FileName() const override { return path_; }
-
- private:
-  std::string path_;
-};
 
 // Both watched files in a folder of this test's own.
 class Install {
@@ -96,18 +87,8 @@ TEST(ProgramTray, AfterEachDpiChangeTheShellIsHandedTheIconTheWindowWearsNow) {
   ASSERT_TRUE(hook.Hooked()) << "this program does not import Shell_NotifyIconA from shell32";
   app::Win32Parts parts(GetModuleHandleW(nullptr));
   ASSERT_NE(parts.icons.smallIcon, nullptr) << "no icon 1 in this program";
-  ChosenFile chooser(install.Program());
-  ui::PlatformParts wired = parts.Parts();
-  ui::Program program({.files = wired.files,
-                       .boxes = wired.boxes,
-                       .dialog = chooser,
-                       .timer = wired.timer,
-                       .folderWatch = wired.folderWatch,
-                       .tray = wired.tray,
-                       .window = wired.window,
-                       .listWindow = wired.listWindow,
-                       .random = wired.random,
-                       .process = wired.process});
+  test::AnsweringChooser chooser(install.Program());
+  ui::Program program(test::WithChooser(parts, chooser));
   program.Start();
   const HWND main = parts.mainWindow.Hwnd();
   ASSERT_NE(main, nullptr);
