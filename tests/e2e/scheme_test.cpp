@@ -65,6 +65,12 @@ class SchemeInForce {
                         &key_, nullptr) != ERROR_SUCCESS) {
       Fail(L"cannot open HKCU\\Control Panel\\Colors");
     }
+    // Read before the registry changes: Wine takes a program's colours on
+    // first use, from the registry where the session holds none.
+    for (const SchemeColour& c : kDarkScheme) {
+      oldIndices_.push_back(c.index);
+      oldColours_.push_back(GetSysColor(c.index));
+    }
     std::vector<int> indices;
     std::vector<COLORREF> colours;
     for (const SchemeColour& c : kDarkScheme) {
@@ -78,8 +84,6 @@ class SchemeInForce {
       Set(c.name, RegistryText(c.colour).c_str());
       indices.push_back(c.index);
       colours.push_back(c.colour);
-      oldIndices_.push_back(c.index);
-      oldColours_.push_back(GetSysColor(c.index));
     }
     if (!SetSysColors(static_cast<int>(indices.size()), indices.data(), colours.data())) {
       Fail(L"SetSysColors refused the scheme");
