@@ -1,6 +1,6 @@
 // Vardigo under a dark high-contrast colour scheme, read back from the
 // screen's pixels: every label, box and button, the event list's heading and
-// its lines stand out from what they are drawn on. The scheme is the prefix's
+// its lines stand out from what they are drawn on. The scheme is the session's
 // for every program, so this runs alone and puts the old one back.
 #include <gtest/gtest.h>
 
@@ -17,34 +17,47 @@ namespace e2e {
 namespace {
 
 // White text on black, as in Windows' "High Contrast Black".
-const std::pair<const wchar_t*, const wchar_t*> kDarkScheme[] = {
-    {L"Window", L"0 0 0"},
-    {L"WindowText", L"255 255 255"},
-    {L"ButtonFace", L"0 0 0"},
-    {L"ButtonText", L"255 255 255"},
-    {L"ButtonHilight", L"255 255 255"},
-    {L"ButtonLight", L"255 255 255"},
-    {L"ButtonShadow", L"128 128 128"},
-    {L"ButtonDkShadow", L"255 255 255"},
-    {L"GrayText", L"0 255 0"},
-    {L"Hilight", L"0 0 255"},
-    {L"HilightText", L"255 255 255"},
-    {L"Menu", L"0 0 0"},
-    {L"MenuText", L"255 255 255"},
-    {L"InfoWindow", L"0 0 0"},
-    {L"InfoText", L"255 255 255"},
-    {L"ActiveTitle", L"0 0 128"},
-    {L"TitleText", L"255 255 255"},
-    {L"InactiveTitle", L"0 128 0"},
-    {L"InactiveTitleText", L"255 255 255"},
-    {L"WindowFrame", L"255 255 255"},
-    {L"Scrollbar", L"0 0 0"},
-    {L"AppWorkSpace", L"0 0 0"},
+struct SchemeColour {
+  const wchar_t* name;  // as HKCU\Control Panel\Colors keeps it
+  int index;
+  COLORREF colour;
+};
+const SchemeColour kDarkScheme[] = {
+    {L"Window", COLOR_WINDOW, RGB(0, 0, 0)},
+    {L"WindowText", COLOR_WINDOWTEXT, RGB(255, 255, 255)},
+    {L"ButtonFace", COLOR_BTNFACE, RGB(0, 0, 0)},
+    {L"ButtonText", COLOR_BTNTEXT, RGB(255, 255, 255)},
+    {L"ButtonHilight", COLOR_BTNHIGHLIGHT, RGB(255, 255, 255)},
+    {L"ButtonLight", COLOR_3DLIGHT, RGB(255, 255, 255)},
+    {L"ButtonShadow", COLOR_BTNSHADOW, RGB(128, 128, 128)},
+    {L"ButtonDkShadow", COLOR_3DDKSHADOW, RGB(255, 255, 255)},
+    {L"GrayText", COLOR_GRAYTEXT, RGB(0, 255, 0)},
+    {L"Hilight", COLOR_HIGHLIGHT, RGB(0, 0, 255)},
+    {L"HilightText", COLOR_HIGHLIGHTTEXT, RGB(255, 255, 255)},
+    {L"Menu", COLOR_MENU, RGB(0, 0, 0)},
+    {L"MenuText", COLOR_MENUTEXT, RGB(255, 255, 255)},
+    {L"InfoWindow", COLOR_INFOBK, RGB(0, 0, 0)},
+    {L"InfoText", COLOR_INFOTEXT, RGB(255, 255, 255)},
+    {L"ActiveTitle", COLOR_ACTIVECAPTION, RGB(0, 0, 128)},
+    {L"TitleText", COLOR_CAPTIONTEXT, RGB(255, 255, 255)},
+    {L"InactiveTitle", COLOR_INACTIVECAPTION, RGB(0, 128, 0)},
+    {L"InactiveTitleText", COLOR_INACTIVECAPTIONTEXT, RGB(255, 255, 255)},
+    {L"WindowFrame", COLOR_WINDOWFRAME, RGB(255, 255, 255)},
+    {L"Scrollbar", COLOR_SCROLLBAR, RGB(0, 0, 0)},
+    {L"AppWorkSpace", COLOR_APPWORKSPACE, RGB(0, 0, 0)},
 };
 constexpr wchar_t kColours[] = L"Control Panel\\Colors";
 
-// The scheme every program started from now on reads; the old values come
-// back on the way out, however the test ends.
+std::wstring RegistryText(COLORREF c) {
+  return std::to_wstring(GetRValue(c)) + L" " + std::to_wstring(GetGValue(c)) + L" " +
+         std::to_wstring(GetBValue(c));
+}
+
+// The scheme in force as the control panel puts it there: for the session,
+// which is what a program started in it reads (a session's colours win over
+// the registry's, as wineboot's theme leaves them in the session that made
+// the prefix), and in the registry, for the sessions after. The old values
+// come back on the way out, however the test ends.
 class SchemeInForce {
  public:
   SchemeInForce() {
@@ -52,18 +65,32 @@ class SchemeInForce {
                         &key_, nullptr) != ERROR_SUCCESS) {
       Fail(L"cannot open HKCU\\Control Panel\\Colors");
     }
-    for (const auto& [name, value] : kDarkScheme) {
+    // Read before the registry changes: Wine takes a program's colours on
+    // first use, from the registry where the session holds none.
+    for (const SchemeColour& c : kDarkScheme) {
+      oldIndices_.push_back(c.index);
+      oldColours_.push_back(GetSysColor(c.index));
+    }
+    std::vector<int> indices;
+    std::vector<COLORREF> colours;
+    for (const SchemeColour& c : kDarkScheme) {
       wchar_t old[64] = {};
       DWORD size = sizeof old - sizeof(wchar_t);
       DWORD type = 0;
-      const bool had = RegQueryValueExW(key_, name, nullptr, &type, reinterpret_cast<BYTE*>(old),
+      const bool had = RegQueryValueExW(key_, c.name, nullptr, &type, reinterpret_cast<BYTE*>(old),
                                         &size) == ERROR_SUCCESS &&
                        type == REG_SZ;
-      saved_.emplace_back(name, had ? std::optional<std::wstring>(old) : std::nullopt);
-      Set(name, value);
+      saved_.emplace_back(c.name, had ? std::optional<std::wstring>(old) : std::nullopt);
+      Set(c.name, RegistryText(c.colour).c_str());
+      indices.push_back(c.index);
+      colours.push_back(c.colour);
+    }
+    if (!SetSysColors(static_cast<int>(indices.size()), indices.data(), colours.data())) {
+      Fail(L"SetSysColors refused the scheme");
     }
   }
   ~SchemeInForce() {
+    SetSysColors(static_cast<int>(oldIndices_.size()), oldIndices_.data(), oldColours_.data());
     for (const auto& [name, old] : saved_) {
       if (old) {
         Set(name.c_str(), old->c_str());
@@ -84,6 +111,8 @@ class SchemeInForce {
 
   HKEY key_ = nullptr;
   std::vector<std::pair<std::wstring, std::optional<std::wstring>>> saved_;
+  std::vector<int> oldIndices_;
+  std::vector<COLORREF> oldColours_;
 };
 
 struct Region {
@@ -124,8 +153,8 @@ void ExpectReadable(const std::vector<Region>& regions) {
 }
 
 TEST(DarkScheme, EveryTextReadsOnWhatItIsDrawnOn) {
-  // Windows takes the colours at logon, and this would change the user's.
-  if (!UnderWine()) GTEST_SKIP() << "needs Wine, where a program reads the colours when it starts";
+  // On Windows this would repaint the user's own desktop while it runs.
+  if (!UnderWine()) GTEST_SKIP() << "needs Wine: it changes the colours of every window shown";
   SchemeInForce scheme;
   // The reference file is missing, so the first tick stops with a line.
   FixtureFolder files(1000, 200);
