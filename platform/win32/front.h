@@ -50,9 +50,9 @@ void BringWaitingDialogForward();
 
 // Whose a box is when the program names no owner: the window of ours in
 // front (the active one, else the topmost shown), else `main` (in the tray,
-// or not shown yet). An owned box stays
-// above its owner wherever that is shown, on Wine's desktop and under a
-// window manager alike, and its owner gets the front back when it closes.
+// or not shown yet). An owned box stays above its owner wherever that is
+// shown, on Wine's desktop and under a window manager alike, and its owner
+// gets the front back when it closes.
 HWND BoxOwner(HWND main);
 
 // A box's time in front. Windows disables only the owner; the others are

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/resources.h"
+#include "icon_width.h"
 #include "platform/win32/form_window.h"
 #include "platform/win32/icons.h"
 #include "ui/layout.h"
@@ -313,15 +314,7 @@ Picture Drawn(HICON icon, int size) {
   return picture;
 }
 
-int IconWidth(HICON icon) {
-  ICONINFO parts{};
-  if (!GetIconInfo(icon, &parts)) return 0;
-  BITMAP bitmap{};
-  GetObjectW(parts.hbmColor ? parts.hbmColor : parts.hbmMask, sizeof bitmap, &bitmap);
-  if (parts.hbmColor) DeleteObject(parts.hbmColor);
-  DeleteObject(parts.hbmMask);
-  return bitmap.bmWidth;
-}
+using test::IconWidth;
 
 HICON LoadAt(HMODULE module, int size) {
   return static_cast<HICON>(

@@ -12,6 +12,7 @@
 
 #include "app/win32_parts.h"
 #include "answering_chooser.h"
+#include "icon_width.h"
 #include "import_hook.h"
 #include "platform/win32/text.h"
 #include "ui/layout.h"
@@ -67,15 +68,7 @@ BOOL WINAPI NotifyIconSpy(DWORD message, PNOTIFYICONDATAA record) {
   return TRUE;  // as the shell answers; the fixture's tray is left alone
 }
 
-int IconWidth(HICON icon) {
-  ICONINFO parts{};
-  if (!GetIconInfo(icon, &parts)) return 0;
-  BITMAP bitmap{};
-  GetObjectW(parts.hbmColor ? parts.hbmColor : parts.hbmMask, sizeof bitmap, &bitmap);
-  if (parts.hbmColor) DeleteObject(parts.hbmColor);
-  DeleteObject(parts.hbmMask);
-  return bitmap.bmWidth;
-}
+using test::IconWidth;
 
 // Moved to monitors of two other DPIs after start, minimized into the
 // tray at each: the shell gets the small icon the window wears then, the one
